@@ -1,0 +1,66 @@
+#include "host/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "host/audio/NullAudioBackend.h"
+
+namespace host {
+
+AudioSystem::AudioSystem() : AudioSystem(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> output) : backend(std::move(output)) {
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+}
+
+NullAudioBackend* AudioSystem::Null() { return dynamic_cast<NullAudioBackend*>(backend.get()); }
+
+void AudioSystem::VoiceStarted(AudioSource& source, const AudioSource::Voice& voice) {
+    VoiceState state = source.StateOf(voice);
+    backend->Start(voice.id, voice.clip, voice.head, state);
+    live.push_back(Live{voice.id, Ref<AudioSource>(&source), state});
+    if (paused) source.SetApplicationPaused(true);
+}
+
+void AudioSystem::VoiceEnded(VoiceId id) {
+    for (auto& l : live)
+        if (l.id == id && !l.ended) {
+            l.ended = true;
+            backend->Stop(id);
+        }
+}
+
+void AudioSystem::OnRender() {
+    // Sources retire their finished clips first (they report back through VoiceEnded).
+    for (std::size_t i = 0; i < live.size(); ++i)
+        if (!live[i].ended)
+            if (AudioSource* s = live[i].source.Get()) s->Prune();
+
+    for (auto& l : live) {
+        if (l.ended) continue;
+        AudioSource* s = l.source.Get();
+        const AudioSource::Voice* voice = nullptr;
+        if (s)
+            for (const auto& v : s->Voices())
+                if (v.id == l.id) voice = &v;
+        if (!voice) {  // the source went, or dropped the voice without a word
+            l.ended = true;
+            backend->Stop(l.id);
+            continue;
+        }
+        VoiceState state = s->StateOf(*voice);
+        if (!(state == l.state)) {
+            l.state = state;
+            backend->Update(l.id, state);
+        }
+    }
+    std::erase_if(live, [](const Live& l) { return l.ended; });
+}
+
+void AudioSystem::OnPause(bool isPaused) {
+    paused = isPaused;
+    for (auto& l : live)
+        if (AudioSource* s = l.source.Get()) s->SetApplicationPaused(isPaused);
+    OnRender();  // the backend holds (or resumes) at once, not a frame later
+}
+
+}  // namespace host
