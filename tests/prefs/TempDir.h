@@ -10,7 +10,7 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lancer-prefs-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lancer-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
