@@ -1,0 +1,53 @@
+#pragma once
+// Shared data objects: configured once in content/data, loaded once per run and shared by every
+// scene that references them (GameData, LevelsDataHolderScriptable, sound data).
+
+#include <memory>
+#include <string>
+
+#include "host/core/Fields.h"
+
+namespace host {
+
+class Asset : public Tracked {
+public:
+    ~Asset() override = default;
+    virtual const char* TypeName() const = 0;
+    virtual void Fields(FieldVisitor&) {}
+    // Content path it was loaded from ("data/GameData"), empty when made in code.
+    const std::string& AssetPath() const { return path; }
+
+private:
+    friend class ContentLoader;
+    std::string path;
+};
+
+#define HOST_ASSET(Type)                                               \
+public:                                                                \
+    static constexpr const char* StaticTypeName() { return #Type; }   \
+    const char* TypeName() const override { return #Type; }           \
+                                                                       \
+private:
+
+#define HOST_REGISTER_ASSET(Type) \
+    static const bool hostRegisteredAsset_##Type = ::host::ComponentRegistry::RegisterAsset<Type>()
+
+template <class T>
+struct AssetRefOpsFor {
+    static const Asset* Get(const void* p) { return static_cast<const std::shared_ptr<T>*>(p)->get(); }
+    static std::shared_ptr<Asset> Share(const void* p) { return *static_cast<const std::shared_ptr<T>*>(p); }
+    static bool Set(void* p, const std::shared_ptr<Asset>& a) {
+        if (!a) { static_cast<std::shared_ptr<T>*>(p)->reset(); return true; }
+        auto t = std::dynamic_pointer_cast<T>(a);
+        if (!t) return false;
+        *static_cast<std::shared_ptr<T>*>(p) = std::move(t);
+        return true;
+    }
+    static const char* Name() {
+        if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
+        else return "Asset";
+    }
+    static inline const AssetRefOps ops{&Get, &Share, &Set, Name()};
+};
+
+}  // namespace host

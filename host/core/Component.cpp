@@ -1,0 +1,60 @@
+#include "host/core/Component.h"
+
+#include "host/core/Host.h"
+#include "host/core/Log.h"
+#include "host/core/Object.h"
+
+namespace host {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object->transform(); }
+Host& Component::host() const { return object->host(); }
+
+bool Component::isActiveAndEnabled() const {
+    return isEnabled && object && object->activeInHierarchy() && !object->IsPrototype();
+}
+
+void Component::SetEnabled(bool value) {
+    if (isEnabled == value) return;
+    isEnabled = value;
+    if (!object || object->IsPrototype() || !awoken || !object->activeInHierarchy() || destroyRequested) return;
+    try {
+        if (value && !enabledCalled) {
+            enabledCalled = true;
+            host().QueueStart(*this);
+            OnEnable();
+        } else if (!value && enabledCalled) {
+            enabledCalled = false;
+            OnDisable();
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string(value ? "OnEnable" : "OnDisable") + " of " + TypeName() + " on " + object->Path() +
+                   ": " + e.what());
+    }
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!object || object->IsPrototype() || !object->activeInHierarchy() || destroyRequested) {
+        Log::Warning(std::string("a routine of ") + TypeName() + " on " + (object ? object->Path() : "?") +
+                     " cannot start: its object is inactive");
+        return {};
+    }
+    return host().StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) {
+    if (id) host().StopRoutine(id);
+}
+
+void Component::StopAllCoroutines() { host().StopRoutines(*this); }
+
+void Component::ScheduleInvoke(InvokeKey key, std::function<void()> call, float delay, float repeat) {
+    host().ScheduleInvoke(*this, key, std::move(call), delay, repeat);
+}
+void Component::CancelInvokeKey(const InvokeKey& key) { host().CancelInvokes(*this, &key); }
+bool Component::IsInvokingKey(const InvokeKey& key) const { return host().HasInvoke(*this, &key); }
+void Component::CancelInvoke() { host().CancelInvokes(*this, nullptr); }
+bool Component::IsInvoking() const { return host().HasInvoke(*this, nullptr); }
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "host/core/Trace.h"
+
+#include <cmath>
+
+namespace host {
+
+namespace {
+std::atomic<Trace*> currentTrace{nullptr};
+}
+
+Trace* Trace::Current() { return currentTrace.load(std::memory_order_acquire); }
+void Trace::SetCurrent(Trace* trace) { currentTrace.store(trace, std::memory_order_release); }
+
+Trace::~Trace() {
+    Close();
+    Trace* self = this;
+    currentTrace.compare_exchange_strong(self, nullptr);
+}
+
+bool Trace::Open(const std::filesystem::path& file, std::string* error) {
+    std::lock_guard lock(mutex);
+    out.close();
+    out.open(file, std::ios::out | std::ios::trunc);
+    if (!out) {
+        if (error) *error = "cannot write the trace file " + file.string();
+        return false;
+    }
+    active = true;
+    return true;
+}
+
+void Trace::Close() {
+    std::lock_guard lock(mutex);
+    if (out.is_open()) out.close();
+    active = keep;
+}
+
+void Trace::SetKeepInMemory(bool value) {
+    std::lock_guard lock(mutex);
+    keep = value;
+    active = keep || out.is_open();
+}
+
+void Trace::SetClock(std::int64_t f, double t, double rt) {
+    frame.store(f, std::memory_order_relaxed);
+    gameTime.store(t, std::memory_order_relaxed);
+    realTime.store(rt, std::memory_order_relaxed);
+}
+
+void Trace::Emit(std::string_view kind, nlohmann::json fields) {
+    if (!active.load(std::memory_order_relaxed) && !observer) return;
+    nlohmann::json record = nlohmann::json::object();
+    record["f"] = frame.load(std::memory_order_relaxed);
+    // Rounded to the microsecond: enough to read, and stable across platforms.
+    record["t"] = std::round(gameTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
+    record["rt"] = std::round(realTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
+    record["k"] = std::string(kind);
+    if (fields.is_object())
+        for (auto& [key, value] : fields.items()) record[key] = std::move(value);
+    std::lock_guard lock(mutex);
+    if (out.is_open()) {
+        out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    if (observer) observer(record);
+    if (keep) kept.push_back(std::move(record));
+}
+
+std::vector<nlohmann::json> Trace::Records(std::string_view kind) const {
+    std::lock_guard lock(mutex);
+    if (kind.empty()) return kept;
+    std::vector<nlohmann::json> out;
+    for (auto& r : kept)
+        if (r["k"] == kind) out.push_back(r);
+    return out;
+}
+
+void Trace::ClearRecords() {
+    std::lock_guard lock(mutex);
+    kept.clear();
+}
+
+void Trace::SetObserver(Observer o) {
+    std::lock_guard lock(mutex);
+    observer = std::move(o);
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+#pragma once
+// The trace: one JSON line per observable effect, so a person, a test or a script can see
+// what a run did without reading the code. Every record carries the same envelope:
+// f (frame), t (game time), rt (unscaled clock; virtual in headless runs), k (kind).
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class Trace {
+public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace();
+
+    // Starts writing to a file (truncated). Returns false with a reason when it cannot be opened.
+    bool Open(const std::filesystem::path& file, std::string* error = nullptr);
+    void Close();
+
+    // Keeps every record in memory as well; tests read them back with Records().
+    void SetKeepInMemory(bool keep);
+
+    // Any thread may emit (the service clients report from their own threads); the envelope
+    // is read from the clock that the frame loop publishes.
+    void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+
+    // The frame loop publishes its clock here before each phase.
+    void SetClock(std::int64_t frame, double gameTime, double realTime);
+
+    // The trace of the current run, for code that has no host at hand (log, service clients).
+    static Trace* Current();
+    static void SetCurrent(Trace* trace);
+
+    bool Active() const { return active.load(std::memory_order_relaxed); }
+
+    // Records kept in memory (only with SetKeepInMemory(true)), optionally of one kind.
+    std::vector<nlohmann::json> Records(std::string_view kind = {}) const;
+    void ClearRecords();
+
+    // Live observers, called under the trace's own lock; keep them short.
+    using Observer = std::function<void(const nlohmann::json&)>;
+    void SetObserver(Observer observer);
+
+private:
+    mutable std::mutex mutex;  // guards the file and the kept records (host infrastructure)
+    std::ofstream out;
+    bool keep = false;
+    std::vector<nlohmann::json> kept;
+    Observer observer;
+    std::atomic<bool> active{false};
+    std::atomic<std::int64_t> frame{0};
+    std::atomic<double> gameTime{0};
+    std::atomic<double> realTime{0};
+};
+
+}  // namespace host

@@ -1,0 +1,95 @@
+#pragma once
+// Placement of an object: local position, rotation and scale relative to its parent, and the
+// world placement derived from them (cached, recomputed when something above it moves).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/math/Math.h"
+
+namespace host {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    HOST_COMPONENT(Transform)
+public:
+    Vector3 position() const { Refresh(); return worldPosition; }
+    Quaternion rotation() const { Refresh(); return worldRotation; }
+    Vector3 lossyScale() const { Refresh(); return worldScale; }
+    Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+
+    const Vector3& localPosition() const { return localPos; }
+    const Quaternion& localRotation() const { return localRot; }
+    const Vector3& localScale() const { return localScl; }
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRot); }
+
+    void SetPosition(const Vector3& world);
+    void SetRotation(const Quaternion& world);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& world, const Quaternion& rotation);
+    void SetLocalPosition(const Vector3& local);
+    void SetLocalRotation(const Quaternion& local);
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+    void SetLocalScale(const Vector3& local);
+
+    Vector3 right() const { return rotation() * math::Right(); }
+    Vector3 up() const { return rotation() * math::Up(); }
+    Vector3 forward() const { return rotation() * math::Forward(); }
+
+    // Turns by Euler degrees about the object's own axes (Self) or the world's (World).
+    void Rotate(const Vector3& degrees, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = math::Up());
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+    Matrix4 localToWorldMatrix() const;
+
+    // Re-parents; with worldPositionStays the world placement is kept and the local one changes.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* parent() const { return parentTransform; }
+    Transform* root();
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const { return children.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return children; }
+    int GetSiblingIndex() const;
+    // A descendant by relative path of names ("Arm/Hand"), or null.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Increases whenever the world placement of this transform may have changed; colliders
+    // and renderers compare it to know when to follow.
+    std::uint32_t Version() const { return version; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnValidate() override;
+
+private:
+    friend class Object;
+    friend class Host;
+    void Invalidate();
+    void Refresh() const;
+    void DetachFromParent();
+    // First placement of a new object under a parent, keeping its local placement.
+    void AttachInitial(Transform& parent);
+
+    Vector3 localPos{0, 0, 0};
+    Quaternion localRot = math::Identity();
+    Vector3 localScl{1, 1, 1};
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+
+    mutable bool dirty = true;
+    mutable Vector3 worldPosition{0, 0, 0};
+    mutable Quaternion worldRotation = math::Identity();
+    mutable Vector3 worldScale{1, 1, 1};
+    std::uint32_t version = 1;
+};
+
+}  // namespace host
