@@ -1,0 +1,204 @@
+#include "host/input/InputSystem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "host/core/Log.h"
+
+namespace host {
+
+InputSystem::InputSystem(Host& owner) : host(owner) {
+    // Ten fingers and a few events a frame without allocating once a level runs.
+    fingers.reserve(10);
+    touches.reserve(10);
+    pushed.reserve(16);
+    waiting.reserve(16);
+    batch.reserve(32);
+}
+
+void InputSystem::SetScript(InputScript value) {
+    script = std::move(value);
+    scriptCursor = 0;
+}
+
+bool InputSystem::LoadScript(const std::filesystem::path& file) {
+    InputScript::Result result = InputScript::Load(file);
+    for (const std::string& error : result.errors) Log::Error(error);
+    SetScript(std::move(result.script));
+    return result.Ok();
+}
+
+bool InputSystem::Due(const ScheduledInput& item) const {
+    const Host::Clock& clock = host.Clocks();
+    if (item.clock == ScheduledInput::Clock::Frame) return item.frame <= clock.frameCount;
+    // The virtual clock adds 1/60 at a time; a time written as 0.5 must not slip a frame.
+    return item.time <= clock.realtime + 1e-9;
+}
+
+void InputSystem::OnInput() {
+    // Lifted fingers are gone one frame after; the others hold still until an event moves them.
+    std::erase_if(fingers, [](const FingerState& f) { return IsTouchOver(f.touch.phase); });
+    for (FingerState& f : fingers) {
+        f.touch.phase = TouchPhase::Stationary;
+        f.touch.deltaPosition = {0, 0};
+        f.frameStart = f.touch.position;
+        f.changedThisFrame = false;
+    }
+    for (Button& b : buttons) b.down = b.up = b.changed = false;
+    if (!Finger(0)) buttons[0].held = false;  // finger 0 may have been lifted by a touch, not the mouse
+
+    batch.clear();
+    batch.insert(batch.end(), waiting.begin(), waiting.end());
+    waiting.clear();
+    const auto& timeline = script.Events();
+    while (scriptCursor < timeline.size() && Due(timeline[scriptCursor])) batch.push_back(timeline[scriptCursor++].event);
+    batch.insert(batch.end(), pushed.begin(), pushed.end());
+    pushed.clear();
+
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!Apply(batch[i])) {
+            waiting.assign(batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());
+            break;
+        }
+    }
+
+    touches.clear();
+    for (const FingerState& f : fingers) touches.push_back(f.touch);
+    if (const Touch* t = FindTouch(0)) mouse = t->position;
+}
+
+bool InputSystem::Apply(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Touch: return ApplyTouch(event);
+    case InputEvent::Kind::MouseButton: return ApplyMouseButton(event);
+    case InputEvent::Kind::MouseMove: {
+        mouseFromDevice = true;
+        mouse = event.position;
+        FingerState* f = Finger(0);
+        if (f && !IsTouchOver(f->touch.phase) && buttons[0].held)
+            return ApplyTouch(InputEvent::TouchAt(0, TouchPhase::Moved, event.position));
+        return true;
+    }
+    case InputEvent::Kind::Pause: host.NotifyPause(event.flag); return true;
+    case InputEvent::Kind::Quit: host.NotifyQuit(); return true;
+    case InputEvent::Kind::LowMemory: host.NotifyLowMemory(); return true;
+    }
+    return true;
+}
+
+bool InputSystem::ApplyTouch(const InputEvent& event) {
+    FingerState* f = Finger(event.finger);
+    const std::string finger = "input: finger " + std::to_string(event.finger);
+    if (event.phase == TouchPhase::Began) {
+        if (f && IsTouchOver(f->touch.phase)) return false;  // lifted this frame: down again next frame
+        if (f) {
+            Log::Warning(finger + " went down while already down; ignored");
+            return true;
+        }
+        FingerState added;
+        added.touch = Touch{event.finger, TouchPhase::Began, event.position, {0, 0}};
+        added.frameStart = event.position;
+        added.changedThisFrame = true;
+        fingers.push_back(added);
+        return true;
+    }
+    if (!f || IsTouchOver(f->touch.phase)) {
+        Log::Warning(finger + " " + TouchPhaseName(event.phase) + " while not down; ignored");
+        return true;
+    }
+    switch (event.phase) {
+    case TouchPhase::Moved:
+        f->touch.position = event.position;
+        // A move in the frame the finger went down is still that frame's Began.
+        if (f->touch.phase != TouchPhase::Began) {
+            f->touch.phase = TouchPhase::Moved;
+            f->touch.deltaPosition = f->touch.position - f->frameStart;
+        }
+        return true;
+    case TouchPhase::Stationary: return true;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+        if (f->changedThisFrame) return false;  // the game sees the Began first
+        if (event.hasPosition) {
+            f->touch.position = event.position;
+            f->touch.deltaPosition = f->touch.position - f->frameStart;
+        }
+        f->touch.phase = event.phase;
+        f->changedThisFrame = true;
+        return true;
+    case TouchPhase::Began: break;
+    }
+    return true;
+}
+
+bool InputSystem::ApplyMouseButton(const InputEvent& event) {
+    if (event.finger < 0 || event.finger >= MOUSE_BUTTONS) {
+        Log::Warning("input: mouse button " + std::to_string(event.finger) + " is not 0, 1 or 2; ignored");
+        return true;
+    }
+    if (event.finger == 0) {
+        FingerState* f = Finger(0);
+        const bool down = f && !IsTouchOver(f->touch.phase);
+        if (down == event.flag) return true;  // no change: a second press or release
+        if (!ApplyTouch(InputEvent::TouchAt(0, event.flag ? TouchPhase::Began : TouchPhase::Ended, event.position)))
+            return false;
+        buttons[0].held = event.flag;
+        mouseFromDevice = true;
+        mouse = event.position;
+        return true;
+    }
+    Button& b = buttons[event.finger];
+    if (b.held == event.flag) return true;
+    if (b.changed) return false;
+    b.held = event.flag;
+    (event.flag ? b.down : b.up) = true;
+    b.changed = true;
+    mouseFromDevice = true;
+    mouse = event.position;
+    return true;
+}
+
+InputSystem::FingerState* InputSystem::Finger(int fingerId) {
+    for (FingerState& f : fingers)
+        if (f.touch.fingerId == fingerId) return &f;
+    return nullptr;
+}
+
+const Touch& InputSystem::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount())
+        throw std::out_of_range("Input::GetTouch(" + std::to_string(index) + "): there are " +
+                                std::to_string(touchCount()) + " touches");
+    return touches[static_cast<std::size_t>(index)];
+}
+
+const Touch* InputSystem::FindTouch(int fingerId) const {
+    for (const Touch& t : touches)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+bool InputSystem::GetMouseButton(int button) const {
+    if (button == 0) {
+        const Touch* t = FindTouch(0);
+        return t && !IsTouchOver(t->phase);
+    }
+    return button > 0 && button < MOUSE_BUTTONS && buttons[button].held;
+}
+
+bool InputSystem::GetMouseButtonDown(int button) const {
+    if (button == 0) {
+        const Touch* t = FindTouch(0);
+        return t && t->phase == TouchPhase::Began;
+    }
+    return button > 0 && button < MOUSE_BUTTONS && buttons[button].down;
+}
+
+bool InputSystem::GetMouseButtonUp(int button) const {
+    if (button == 0) {
+        const Touch* t = FindTouch(0);
+        return t && IsTouchOver(t->phase);
+    }
+    return button > 0 && button < MOUSE_BUTTONS && buttons[button].up;
+}
+
+}  // namespace host

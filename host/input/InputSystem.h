@@ -1,0 +1,93 @@
+#pragma once
+// The touch state of a run. Events come from an input script (timed) and from the window or a
+// test (PushTouch and friends, applied at the start of the next frame); OnInput, the first
+// thing of every frame, applies what is due:
+//
+// - a finger that goes down reads Began in that frame; a finger that is down and was not moved
+//   reads Stationary; moved, Moved; lifted, Ended or Canceled, and it is gone the frame after;
+// - a finger changes phase at most once a frame: a lift in the same frame as the touch down
+//   (a quick tap) waits for the next frame, and so does everything queued after it, so the
+//   game always sees the Began;
+// - the mouse is finger 0: mouse button 0 drives finger 0, and finger 0 drives button 0 and
+//   the mouse position; buttons 1 and 2 are plain buttons;
+// - pause, resume, quit and low-memory events go to the host's lifecycle notifications.
+//
+// Main thread only: the window pumps its events there.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/core/Host.h"
+#include "host/input/InputEvent.h"
+#include "host/input/InputScript.h"
+#include "host/input/Touch.h"
+
+namespace host {
+
+class InputSystem : public System {
+public:
+    static constexpr int MOUSE_BUTTONS = 3;
+
+    explicit InputSystem(Host& host);
+
+    void OnInput() override;
+
+    // ---- sources ----
+    // Replaces the timeline; its events run as their times come (unscaled clock or frame count).
+    void SetScript(InputScript script);
+    // Loads a script file; every problem in it is logged as an error, the sound events still run.
+    bool LoadScript(const std::filesystem::path& file);
+    bool ScriptFinished() const { return scriptCursor >= script.Events().size(); }
+
+    void Push(const InputEvent& event) { pushed.push_back(event); }
+    void PushTouch(int fingerId, TouchPhase phase, Vector2 position) { Push(InputEvent::TouchAt(fingerId, phase, position)); }
+    void PushMouseButton(int button, bool down, Vector2 position) { Push(InputEvent::MouseButtonAt(button, down, position)); }
+    void PushMouseMove(Vector2 position) { Push(InputEvent::MouseMoveTo(position)); }
+
+    // ---- state of this frame ----
+    int touchCount() const { return static_cast<int>(touches.size()); }
+    // Touches in the order their fingers went down. Throws std::out_of_range past touchCount().
+    const Touch& GetTouch(int index) const;
+    // The touch of a finger, or null when that finger is not on the screen this frame.
+    const Touch* FindTouch(int fingerId) const;
+
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vector2 mousePosition() const { return mouse; }
+    // Whether there is a pointer on the screen: a mouse that has moved, or finger 0 while down.
+    bool pointerPresent() const { return mouseFromDevice || FindTouch(0) != nullptr; }
+
+private:
+    struct FingerState {
+        Touch touch;
+        Vector2 frameStart{0, 0};  // position at the start of this frame, for deltaPosition
+        bool changedThisFrame = false;
+    };
+
+    // Applies one event; false when it has to wait for the next frame.
+    bool Apply(const InputEvent& event);
+    bool ApplyTouch(const InputEvent& event);
+    bool ApplyMouseButton(const InputEvent& event);
+    FingerState* Finger(int fingerId);
+    bool Due(const ScheduledInput& item) const;
+
+    Host& host;
+    InputScript script;
+    std::size_t scriptCursor = 0;
+    std::vector<InputEvent> pushed;   // since the last frame
+    std::vector<InputEvent> waiting;  // held over from the last frame, first in line
+    std::vector<InputEvent> batch;    // this frame's events, in order
+
+    std::vector<FingerState> fingers;  // in the order they went down
+    std::vector<Touch> touches;        // what the game reads, same order
+
+    struct Button {
+        bool held = false, down = false, up = false, changed = false;
+    };
+    Button buttons[MOUSE_BUTTONS];  // [0] unused: button 0 is finger 0
+    Vector2 mouse{0, 0};
+    bool mouseFromDevice = false;
+};
+
+}  // namespace host
