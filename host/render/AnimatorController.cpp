@@ -1,0 +1,23 @@
+#include "host/render/AnimatorController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/core/ComponentRegistry.h"
+
+namespace host {
+
+HOST_REGISTER_ASSET(AnimatorController);
+
+std::string AnimatorController::Name() const {
+    if (!name.empty()) return name;
+    return std::filesystem::path(AssetPath()).filename().string();
+}
+
+bool AnimatorController::HasParameter(std::string_view trigger) const {
+    if (!parameters.empty()) return std::find(parameters.begin(), parameters.end(), trigger) != parameters.end();
+    if (transitions.empty()) return true;
+    return std::any_of(transitions.begin(), transitions.end(), [&](const auto& t) { return t.trigger == trigger; });
+}
+
+}  // namespace host
