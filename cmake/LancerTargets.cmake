@@ -13,15 +13,35 @@ function(lancer_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# Links modules into an executable whole, so self-registering components survive.
-function(lancer_link target)
-  foreach(lib IN LISTS ARGN)
-    if(TARGET ${lib} AND lib MATCHES "^lancer_")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    else()
-      target_link_libraries(${target} PRIVATE ${lib})
+# The lancer_ modules a target reaches, directly or through each other.
+function(lancer_collect_modules out)
+  set(result)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(TARGET ${lib} AND lib MATCHES "^lancer_" AND NOT lib IN_LIST result)
+      list(APPEND result ${lib})
+      get_target_property(deps ${lib} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND queue ${deps})
+      endif()
     endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links modules into an executable, each module whole and once, so that the components that
+# register themselves from static initialisers are never dropped by the linker.
+function(lancer_link target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  lancer_collect_modules(modules ${ARGN})
+  set(files)
+  foreach(lib IN LISTS modules)
+    list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
+  if(files)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  endif()
 endfunction()
 
 # lancer_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, one ctest test.

@@ -14,6 +14,9 @@ namespace host {
 namespace {
 Host* current = nullptr;
 
+// Clocks add up frame times; a wait of exactly n frames must not miss its frame by a rounding.
+constexpr double TIME_EPSILON = 1e-7;
+
 std::vector<std::function<void()>>& RunEndResets() {
     static std::vector<std::function<void()>> resets;
     return resets;
@@ -223,7 +226,7 @@ void Host::Step(double realDelta) {
 
     // Physics steps due on game time; none while the time scale is 0.
     const double step = clock.fixedDeltaTime;
-    while (step > 0 && clock.fixedTime + step <= clock.time + 1e-9) {
+    while (step > 0 && clock.fixedTime + step <= clock.time + TIME_EPSILON) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
         for (std::size_t i = 0, n = fixedUpdaters.size(); i < n; ++i) {
@@ -253,7 +256,7 @@ void Host::Step(double realDelta) {
 void Host::EndOfFrame() {
     if (!delayedDestroys.empty()) {
         for (auto& d : delayedDestroys)
-            if (d.object && clock.time >= d.at) { MarkDestroyed(*d.object); d.object = nullptr; }
+            if (d.object && clock.time + TIME_EPSILON >= d.at) { MarkDestroyed(*d.object); d.object = nullptr; }
         std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
     }
     FreeDestroyed();
@@ -471,8 +474,8 @@ void Host::RunRoutines() {
         switch (w.kind) {
             case WaitKind::None:
             case WaitKind::Frame: ready = true; break;
-            case WaitKind::GameTime: ready = clock.time >= w.until; break;
-            case WaitKind::RealTime: ready = clock.realtime >= w.until; break;
+            case WaitKind::GameTime: ready = clock.time + TIME_EPSILON >= w.until; break;
+            case WaitKind::RealTime: ready = clock.realtime + TIME_EPSILON >= w.until; break;
             case WaitKind::Until: ready = !w.predicate || !*w.predicate || (*w.predicate)(); break;
             case WaitKind::Routine: ready = !RoutineRunning(w.routine); break;
         }
@@ -523,7 +526,7 @@ void Host::RunInvokes() {
     bool anyDone = false;
     for (std::size_t i = 0, n = invokes.size(); i < n; ++i) {
         if (invokes[i].cancelled) { anyDone = true; continue; }
-        if (clock.time < invokes[i].due) continue;
+        if (clock.time + TIME_EPSILON < invokes[i].due) continue;
         // The call may schedule more; keep it out of the vector while it runs.
         auto call = std::move(invokes[i].call);
         Component* owner = invokes[i].owner;

@@ -32,13 +32,13 @@ bool Trace::Open(const std::filesystem::path& file, std::string* error) {
 void Trace::Close() {
     std::lock_guard lock(mutex);
     if (out.is_open()) out.close();
-    active = keep;
+    active = keep || static_cast<bool>(observer);
 }
 
 void Trace::SetKeepInMemory(bool value) {
     std::lock_guard lock(mutex);
     keep = value;
-    active = keep || out.is_open();
+    active = keep || out.is_open() || static_cast<bool>(observer);
 }
 
 void Trace::SetClock(std::int64_t f, double t, double rt) {
@@ -48,22 +48,31 @@ void Trace::SetClock(std::int64_t f, double t, double rt) {
 }
 
 void Trace::Emit(std::string_view kind, nlohmann::json fields) {
-    if (!active.load(std::memory_order_relaxed) && !observer) return;
-    nlohmann::json record = nlohmann::json::object();
-    record["f"] = frame.load(std::memory_order_relaxed);
+    if (!active.load(std::memory_order_relaxed)) return;
+    const std::int64_t f = frame.load(std::memory_order_relaxed);
     // Rounded to the microsecond: enough to read, and stable across platforms.
-    record["t"] = std::round(gameTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
-    record["rt"] = std::round(realTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
-    record["k"] = std::string(kind);
+    const double t = std::round(gameTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
+    const double rt = std::round(realTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
+    // The envelope first, so every line reads f, t, rt, k and then the kind's own fields.
+    std::string line = "{\"f\":" + std::to_string(f) + ",\"t\":" + nlohmann::json(t).dump() +
+                       ",\"rt\":" + nlohmann::json(rt).dump() + ",\"k\":" + nlohmann::json(std::string(kind)).dump();
     if (fields.is_object())
-        for (auto& [key, value] : fields.items()) record[key] = std::move(value);
+        for (auto& [key, value] : fields.items())
+            line += "," + nlohmann::json(key).dump() + ":" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += "}";
     std::lock_guard lock(mutex);
     if (out.is_open()) {
-        out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << line << '\n';
         out.flush();
     }
-    if (observer) observer(record);
-    if (keep) kept.push_back(std::move(record));
+    if (observer || keep) {
+        fields["f"] = f;
+        fields["t"] = t;
+        fields["rt"] = rt;
+        fields["k"] = std::string(kind);
+        if (observer) observer(fields);
+        if (keep) kept.push_back(std::move(fields));
+    }
 }
 
 std::vector<nlohmann::json> Trace::Records(std::string_view kind) const {
@@ -83,6 +92,7 @@ void Trace::ClearRecords() {
 void Trace::SetObserver(Observer o) {
     std::lock_guard lock(mutex);
     observer = std::move(o);
+    active = keep || out.is_open() || observer;
 }
 
 }  // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+// One run of the game: the trace, the preference store, the device facts, the host with its
+// systems, and the first scene. The windowed and the headless shell both drive a Session.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RunSettings.h"
+#include "host/core/Host.h"
+#include "host/core/Trace.h"
+#include "host/device/DeviceFacts.h"
+#include "host/prefs/PrefsStore.h"
+
+namespace app {
+
+class Session {
+public:
+    // Throws std::runtime_error with a message for the user when the run cannot start.
+    explicit Session(const RunSettings& settings);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    host::Host& Host() { return *host; }
+    host::Trace& Trace() { return trace; }
+    host::DeviceFacts& Device() { return device; }
+
+    // Loads the first scene.
+    bool Start();
+    void Step(double realDeltaSeconds) { host->Step(realDeltaSeconds); }
+    // Raises the quit notification (flushes what the services buffer) once.
+    void Quit();
+
+private:
+    host::Trace trace;
+    std::unique_ptr<host::PrefsStore> prefs;
+    host::DeviceFacts device;
+    std::unique_ptr<host::Host> host;
+    bool quitSent = false;
+};
+
+}  // namespace app
