@@ -1,0 +1,194 @@
+// Placement: local and world position and rotation, axes, re-parenting that keeps the world
+// placement, and points between local and world space.
+
+#include "CoreTestSupport.h"
+
+using namespace coretest;
+using host::Object;
+using host::Quaternion;
+using host::Transform;
+using host::Vector3;
+namespace math = host::math;
+
+namespace {
+
+::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
+    if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
+}
+::testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b) {
+    if (std::abs(glm::dot(a, b)) > 1 - 1e-4f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rotations differ";
+}
+
+class Transforms : public HostTest {
+protected:
+    void SetUp() override { Start(); }
+    Transform& Make(const char* name, Transform* parent = nullptr) { return H().CreateObject(name, parent).transform(); }
+};
+
+TEST_F(Transforms, WorldPlacementComposesDownTheHierarchy) {
+    Transform& root = Make("Root");
+    root.SetLocalPosition({10, 0, 0});
+    root.SetLocalEulerAngles({0, 0, 90});
+    root.SetLocalScale({2, 2, 2});
+    Transform& child = Make("Child", &root);
+    child.SetLocalPosition({1, 0, 0});
+    // Root turned right to up and doubled: one unit to the right lands two units up.
+    EXPECT_TRUE(Near(child.position(), {10, 2, 0}));
+    EXPECT_TRUE(Near(child.lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(Near(child.right(), {0, 1, 0}));
+    EXPECT_TRUE(Near(child.up(), {-1, 0, 0}));
+    EXPECT_TRUE(Near(child.forward(), {0, 0, 1}));
+
+    // Moving the parent moves the child (the cached world placement follows).
+    const auto before = child.Version();
+    root.SetPosition({0, 0, 5});
+    EXPECT_GT(child.Version(), before);
+    EXPECT_TRUE(Near(child.position(), {0, 2, 5}));
+}
+
+TEST_F(Transforms, SettingWorldPlacementUnderAParentWritesTheLocalOne) {
+    Transform& root = Make("Root");
+    root.SetPositionAndRotation({1, 2, 3}, math::Euler(0, 90, 0));
+    Transform& child = Make("Child", &root);
+    child.SetPositionAndRotation({1, 2, 4}, math::Euler(0, 90, 0));
+    EXPECT_TRUE(Near(child.position(), {1, 2, 4}));
+    EXPECT_TRUE(SameRotation(child.rotation(), math::Euler(0, 90, 0)));
+    // One unit forward in the world is one unit to the parent's left (it faces +x).
+    EXPECT_TRUE(Near(child.localPosition(), {-1, 0, 0}));
+    EXPECT_TRUE(SameRotation(child.localRotation(), math::Identity()));
+}
+
+TEST_F(Transforms, EulerAnglesReadBackInZeroTo360) {
+    Transform& t = Make("T");
+    t.SetEulerAngles({0, 0, -30});
+    EXPECT_NEAR(t.eulerAngles().z, 330, 1e-3f);
+    t.SetLocalEulerAngles({0, 0, 400});
+    EXPECT_NEAR(t.localEulerAngles().z, 40, 1e-3f);
+    Transform& c = Make("C", &t);
+    c.SetLocalEulerAngles({0, 0, 10});
+    EXPECT_NEAR(c.eulerAngles().z, 50, 1e-3f);
+}
+
+struct ParentCase {
+    const char* name;
+    Vector3 parentPos, parentEuler, parentScale;
+};
+
+class Reparent : public Transforms, public ::testing::WithParamInterface<ParentCase> {};
+
+TEST_P(Reparent, KeepsTheWorldPlacement) {
+    const auto& c = GetParam();
+    Transform& p = Make("P");
+    p.SetLocalPosition(c.parentPos);
+    p.SetLocalEulerAngles(c.parentEuler);
+    p.SetLocalScale(c.parentScale);
+    Transform& t = Make("T");
+    t.SetPositionAndRotation({3, -1, 2}, math::Euler(10, 20, 30));
+    t.SetLocalScale({2, 2, 2});
+    const Vector3 wp = t.position();
+    const Quaternion wr = t.rotation();
+
+    t.SetParent(&p);
+    EXPECT_EQ(t.parent(), &p);
+    EXPECT_TRUE(Near(t.position(), wp));
+    EXPECT_TRUE(SameRotation(t.rotation(), wr));
+    EXPECT_TRUE(Near(t.lossyScale(), {2, 2, 2}, 1e-3f));
+
+    t.SetParent(nullptr);
+    EXPECT_TRUE(Near(t.position(), wp));
+    EXPECT_TRUE(SameRotation(t.rotation(), wr));
+    EXPECT_TRUE(Near(t.localPosition(), wp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, Reparent,
+                         ::testing::Values(ParentCase{"Moved", {5, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                                           ParentCase{"Turned", {0, 1, 0}, {0, 90, 45}, {1, 1, 1}},
+                                           ParentCase{"Scaled", {1, 2, 3}, {0, 0, 30}, {2, 2, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Transforms, ReparentingWithoutKeepingTheWorldKeepsTheLocal) {
+    Transform& p = Make("P");
+    p.SetLocalPosition({5, 0, 0});
+    Transform& t = Make("T");
+    t.SetLocalPosition({1, 0, 0});
+    t.SetParent(&p, false);
+    EXPECT_TRUE(Near(t.localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(Near(t.position(), {6, 0, 0}));
+}
+
+TEST_F(Transforms, ReparentingUnderOwnDescendantIsRefused) {
+    Transform& a = Make("A");
+    Transform& b = Make("B", &a);
+    a.SetParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(H().Roots().size(), 1u);
+}
+
+TEST_F(Transforms, PointsRoundTripBetweenLocalAndWorld) {
+    Transform& p = Make("P");
+    p.SetPositionAndRotation({1, 2, 3}, math::Euler(15, 70, -20));
+    p.SetLocalScale({2, 3, 0.5f});
+    Transform& t = Make("T", &p);
+    t.SetLocalPosition({0.5f, -1, 2});
+    t.SetLocalEulerAngles({0, 45, 0});
+    for (Vector3 local : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{-2, 5, 7}}) {
+        const Vector3 world = t.TransformPoint(local);
+        EXPECT_TRUE(Near(t.InverseTransformPoint(world), local, 1e-3f));
+        EXPECT_TRUE(Near(t.localToWorldMatrix() * glm::vec4(local, 1), world, 1e-3f));
+    }
+    EXPECT_TRUE(Near(p.TransformPoint({0, 0, 0}), {1, 2, 3}));
+    EXPECT_TRUE(Near(t.TransformPoint({0, 0, 0}), t.position()));
+    EXPECT_TRUE(Near(t.InverseTransformDirection(t.TransformDirection({0, 1, 0})), {0, 1, 0}));
+}
+
+TEST_F(Transforms, RotateAboutOwnOrWorldAxes) {
+    Transform& t = Make("T");
+    t.SetEulerAngles({0, 90, 0});  // facing +x
+    t.Rotate({90, 0, 0}, host::Space::Self);  // pitch about its own right (-z in the world)
+    EXPECT_TRUE(Near(t.forward(), {0, -1, 0}));
+
+    Transform& w = Make("W");
+    w.SetEulerAngles({0, 90, 0});
+    w.Rotate({90, 0, 0}, host::Space::World);  // about the world's x
+    EXPECT_TRUE(Near(w.forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(w.up(), {0, 0, 1}));
+
+    Transform& a = Make("Axis");
+    a.Rotate(Vector3{0, 0, 1}, 90);
+    EXPECT_TRUE(Near(a.right(), {0, 1, 0}));
+}
+
+TEST_F(Transforms, TranslateAndLookAt) {
+    Transform& t = Make("T");
+    t.SetEulerAngles({0, 90, 0});
+    t.Translate({0, 0, 2});  // own forward
+    EXPECT_TRUE(Near(t.position(), {2, 0, 0}));
+    t.Translate({0, 0, 2}, host::Space::World);
+    EXPECT_TRUE(Near(t.position(), {2, 0, 2}));
+    t.LookAt({2, 0, 10});
+    EXPECT_TRUE(Near(t.forward(), {0, 0, 1}));
+    EXPECT_TRUE(Near(t.up(), {0, 1, 0}));
+}
+
+TEST_F(Transforms, HierarchyQueries) {
+    Transform& a = Make("A");
+    Transform& b = Make("B", &a);
+    Transform& c = Make("C", &b);
+    Transform& d = Make("D", &a);
+    EXPECT_EQ(a.Find("B/C"), &c);
+    EXPECT_EQ(a.Find("B/X"), nullptr);
+    EXPECT_EQ(H().Find("A/B/C"), &c.gameObject());
+    EXPECT_EQ(c.gameObject().Path(), "A/B/C");
+    EXPECT_EQ(c.root(), &a);
+    EXPECT_TRUE(c.IsChildOf(a));
+    EXPECT_FALSE(a.IsChildOf(c));
+    EXPECT_EQ(d.GetSiblingIndex(), 1);
+    EXPECT_EQ(a.childCount(), 2);
+    EXPECT_EQ(a.GetChild(1), &d);
+}
+
+}  // namespace
