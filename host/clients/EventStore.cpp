@@ -1,0 +1,190 @@
+#include "host/clients/EventStore.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace host::clients {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+const char* SCHEMA = R"sql(
+CREATE TABLE IF NOT EXISTS events (
+    id     INTEGER PRIMARY KEY,
+    time   REAL    NOT NULL,
+    seq    INTEGER NOT NULL,
+    client TEXT    NOT NULL,
+    op     TEXT    NOT NULL,
+    name   TEXT    NOT NULL DEFAULT '',
+    args   TEXT    NOT NULL DEFAULT '{}',
+    thread TEXT    NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS events_by_time ON events (time, seq);
+)sql";
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what, sqlite3* db) {
+    std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+    if (db) sqlite3_close_v2(db);
+    throw std::runtime_error("event store " + file.string() + ": " + what + ": " + reason);
+}
+
+void Exec(sqlite3* db, const std::filesystem::path& file, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string reason = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        sqlite3_close_v2(db);
+        throw std::runtime_error("event store " + file.string() + ": " + reason);
+    }
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+void Bind(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) throw std::runtime_error("event store: cannot create " + dataDir.string() + ": " + ec.message());
+    auto file = dataDir / FILE_NAME;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK)
+        Fail(file, "cannot open", db);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // WAL lets `lancer events` read while the game writes; NORMAL syncs at checkpoints, which
+    // the clients ask for at pause and quit.
+    Exec(db, file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    Exec(db, file, SCHEMA);
+    return std::unique_ptr<EventStore>(new EventStore(std::move(file), db, false));
+}
+
+std::unique_ptr<EventStore> EventStore::OpenReadOnly(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+        Fail(file, "cannot open for reading", db);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // A file without the table (a fresh store whose schema is not committed yet, or another
+    // database altogether) reads as empty only in the first case.
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK ||
+        sqlite3_step(probe) != SQLITE_ROW) {
+        sqlite3_finalize(probe);
+        Fail(file, "not a readable event store", db);
+    }
+    sqlite3_finalize(probe);
+    return std::unique_ptr<EventStore>(new EventStore(file, db, true));
+}
+
+EventStore::EventStore(std::filesystem::path f, sqlite3* d, bool ro) : file(std::move(f)), db(d), readOnly(ro) {
+    if (!readOnly &&
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO events (time, seq, client, op, name, args, thread) VALUES (?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr) != SQLITE_OK)
+        Fail(file, "cannot prepare the insert", db);
+}
+
+EventStore::~EventStore() {
+    std::lock_guard lock(mutex);
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(db);
+}
+
+bool EventStore::Append(std::span<const EventRecord> batch, std::string* error) {
+    if (batch.empty()) return true;
+    std::lock_guard lock(mutex);
+    auto failed = [&] {
+        if (error) *error = sqlite3_errmsg(db);
+        sqlite3_reset(insert);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (readOnly) {
+        if (error) *error = "the store is open for reading only";
+        return false;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db);
+        return false;
+    }
+    for (const EventRecord& r : batch) {
+        sqlite3_bind_double(insert, 1, r.Time);
+        sqlite3_bind_int64(insert, 2, r.Seq);
+        Bind(insert, 3, r.Client);
+        Bind(insert, 4, r.Op);
+        Bind(insert, 5, r.Name);
+        Bind(insert, 6, r.Args);
+        Bind(insert, 7, r.Thread);
+        if (sqlite3_step(insert) != SQLITE_DONE) return failed();
+        sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    return true;
+}
+
+void EventStore::Checkpoint() {
+    std::lock_guard lock(mutex);
+    if (!readOnly) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void EventStore::Query(const EventFilter& filter, const std::function<bool(const EventRecord&)>& row) const {
+    // Filters are bound parameters: a name given on the command line is never SQL.
+    std::string sql = "SELECT time, seq, client, op, name, args, thread FROM events WHERE 1";
+    if (filter.Client) sql += " AND client = ?1";
+    if (filter.Op) sql += " AND op = ?2";
+    if (filter.Name) sql += " AND name = ?3";
+    if (filter.Since) sql += " AND time >= ?4";
+    sql += " ORDER BY time, seq, id";
+
+    std::lock_guard lock(mutex);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        // A store whose table was never created holds no events yet.
+        if (reason.find("no such table") != std::string::npos) return;
+        throw std::runtime_error("event store " + file.string() + ": " + reason);
+    }
+    if (filter.Client) Bind(statement, 1, *filter.Client);
+    if (filter.Op) Bind(statement, 2, *filter.Op);
+    if (filter.Name) Bind(statement, 3, *filter.Name);
+    if (filter.Since) sqlite3_bind_double(statement, 4, *filter.Since);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        EventRecord r;
+        r.Time = sqlite3_column_double(statement, 0);
+        r.Seq = sqlite3_column_int64(statement, 1);
+        r.Client = Text(statement, 2);
+        r.Op = Text(statement, 3);
+        r.Name = Text(statement, 4);
+        r.Args = Text(statement, 5);
+        r.Thread = Text(statement, 6);
+        if (!row(r)) break;
+    }
+    std::string reason = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? std::string() : sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    if (!reason.empty()) throw std::runtime_error("event store " + file.string() + ": " + reason);
+}
+
+std::vector<EventRecord> EventStore::Query(const EventFilter& filter) const {
+    std::vector<EventRecord> rows;
+    Query(filter, [&](const EventRecord& r) {
+        rows.push_back(r);
+        return true;
+    });
+    return rows;
+}
+
+}  // namespace host::clients

@@ -1,0 +1,75 @@
+#include "host/clients/SandboxProfile.h"
+
+#include <stdexcept>
+
+namespace host::clients {
+
+namespace {
+
+[[noreturn]] void Wrong(const std::string& where, const char* expected, const nlohmann::json& found) {
+    throw std::invalid_argument(where + ": expected " + expected + ", found " + found.type_name());
+}
+
+const nlohmann::json* Member(const nlohmann::json& object, const std::string& where, const char* key) {
+    if (!object.is_object()) Wrong(where, "an object", object);
+    auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+void ReadTexts(const nlohmann::json& object, const std::string& where, const char* key, std::vector<std::string>& out) {
+    const nlohmann::json* value = Member(object, where, key);
+    if (!value) return;
+    std::string at = where + "." + key;
+    out.clear();
+    if (value->is_string()) {
+        out.push_back(value->get<std::string>());
+        return;
+    }
+    if (!value->is_array()) Wrong(at, "a text or a list of texts", *value);
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const auto& item = (*value)[i];
+        if (!item.is_string()) Wrong(at + "[" + std::to_string(i) + "]", "a text", item);
+        out.push_back(item.get<std::string>());
+    }
+}
+
+}  // namespace
+
+SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
+    SandboxProfile profile;
+    if (sandbox.is_null()) return profile;
+    const std::string root = "sandbox";
+    if (const auto* ga = Member(sandbox, root, "gameanalytics")) {
+        const std::string at = root + ".gameanalytics";
+        auto& s = profile.GameAnalytics;
+        ReadTexts(*ga, at, "platforms", s.Platforms);
+        ReadTexts(*ga, at, "organization", s.SelectedOrganization);
+        ReadTexts(*ga, at, "studio", s.SelectedStudio);
+        ReadTexts(*ga, at, "game", s.SelectedGame);
+        ReadTexts(*ga, at, "build", s.Build);
+        ReadTexts(*ga, at, "gameKey", s.GameKey);
+        ReadTexts(*ga, at, "secretKey", s.SecretKey);
+    }
+    if (const auto* adjust = Member(sandbox, root, "adjust")) {
+        const std::string at = root + ".adjust";
+        if (const auto* v = Member(*adjust, at, "verification")) {
+            const std::string vat = at + ".verification";
+            auto& answer = profile.AdjustVerification;
+            if (const auto* status = Member(*v, vat, "status")) {
+                if (!status->is_string()) Wrong(vat + ".status", "a text", *status);
+                answer.VerificationStatus = status->get<std::string>();
+            }
+            if (const auto* code = Member(*v, vat, "code")) {
+                if (!code->is_number_integer()) Wrong(vat + ".code", "an integer", *code);
+                answer.Code = code->get<int>();
+            }
+            if (const auto* message = Member(*v, vat, "message")) {
+                if (!message->is_string()) Wrong(vat + ".message", "a text", *message);
+                answer.Message = message->get<std::string>();
+            }
+        }
+    }
+    return profile;
+}
+
+}  // namespace host::clients

@@ -1,0 +1,29 @@
+#pragma once
+// The sandbox profile of the analytics and attribution clients: what the real services would
+// know from their dashboards or the build. Read from the "sandbox" object of the config:
+//
+//   "gameanalytics": { "platforms": ["Android"], "organization": ["Kestrelvane"],
+//                      "studio": ["..."], "game": ["..."], "build": ["1.0"],
+//                      "gameKey": ["..."], "secretKey": ["..."] },
+//   "adjust": { "verification": { "status": "verified", "code": 0, "message": "" } }
+//
+// Every member is optional; a single text stands for a list of one.
+
+#include <nlohmann/json.hpp>
+
+#include "host/clients/adjust/AdjustClient.h"
+#include "host/clients/gameanalytics/GameAnalyticsClient.h"
+
+namespace host::clients {
+
+struct SandboxProfile {
+    GameAnalyticsSettings GameAnalytics;
+    AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
+
+    // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
+    // an integer, found text") when a member has the wrong shape. Unknown members are left for
+    // the other clients' profiles.
+    static SandboxProfile FromJson(const nlohmann::json& sandbox);
+};
+
+}  // namespace host::clients

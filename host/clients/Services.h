@@ -1,0 +1,48 @@
+#pragma once
+// The outside-service clients of this run, as the services code reaches them. The app binds
+// the sandbox clients at start (tests bind their own); a client is used from the main thread
+// and from the ad networks' threads, so the registry itself is lock-free.
+
+#include <atomic>
+
+namespace host::clients {
+
+class FirebaseAnalyticsClient;
+class GameAnalyticsClient;
+class AppMetricaClient;
+class AdjustClient;
+
+class Services {
+public:
+    // Throw std::logic_error when no client is bound: a wiring fault, not a runtime condition.
+    static FirebaseAnalyticsClient& Firebase();
+    static GameAnalyticsClient& GameAnalytics();
+    static AppMetricaClient& AppMetrica();
+    static AdjustClient& Adjust();
+
+    static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
+    static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
+    static void Bind(AppMetricaClient* client) { appMetrica.store(client, std::memory_order_release); }
+    static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
+
+    // Unbinds only if `client` is the one bound (a client going away calls this).
+    template <class T> static void Unbind(T* client) {
+        T* expected = client;
+        Slot<T>().compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+    }
+
+private:
+    template <class T> static std::atomic<T*>& Slot();
+
+    static inline std::atomic<FirebaseAnalyticsClient*> firebase{nullptr};
+    static inline std::atomic<GameAnalyticsClient*> gameAnalytics{nullptr};
+    static inline std::atomic<AppMetricaClient*> appMetrica{nullptr};
+    static inline std::atomic<AdjustClient*> adjust{nullptr};
+};
+
+template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
+template <> inline std::atomic<GameAnalyticsClient*>& Services::Slot() { return gameAnalytics; }
+template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return appMetrica; }
+template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
+
+}  // namespace host::clients

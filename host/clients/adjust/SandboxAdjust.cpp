@@ -1,0 +1,36 @@
+#include "host/clients/adjust/SandboxAdjust.h"
+
+namespace host::clients {
+
+void SandboxAdjust::Start(const AdjustConfig& config) { worker.Record("start", {}, AdjustCallArgs::Start(config)); }
+
+void SandboxAdjust::TrackEvent(const AdjustEvent& event) {
+    worker.Record("trackEvent", event.EventToken, AdjustCallArgs::Event(event));
+}
+
+void SandboxAdjust::TrackAdRevenue(const AdjustAdRevenue& revenue) {
+    worker.Record("trackAdRevenue", revenue.Source, AdjustCallArgs::AdRevenue(revenue));
+}
+
+void SandboxAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) {
+    worker.Record("trackThirdPartySharing", {}, AdjustCallArgs::ThirdPartySharing(sharing));
+}
+
+void SandboxAdjust::VerifyAndTrackPlayStorePurchase(const AdjustEvent& event, AdjustVerificationCallback callback) {
+    Verify("verifyAndTrackPlayStorePurchase", event, std::move(callback));
+}
+
+void SandboxAdjust::VerifyAndTrackAppStorePurchase(const AdjustEvent& event, AdjustVerificationCallback callback) {
+    Verify("verifyAndTrackAppStorePurchase", event, std::move(callback));
+}
+
+void SandboxAdjust::Verify(const char* op, const AdjustEvent& event, AdjustVerificationCallback callback) {
+    worker.Record(op, event.EventToken, AdjustCallArgs::Event(event));
+    if (callback) worker.Post([this, callback = std::move(callback)] { callback(answer); });
+}
+
+void SandboxAdjust::SetLogLevel(AdjustLogLevel level) {
+    worker.Record("setLogLevel", {}, AdjustCallArgs::LogLevel(level));
+}
+
+}  // namespace host::clients

@@ -1,0 +1,17 @@
+#include "host/clients/firebase/SandboxFirebaseAnalytics.h"
+
+namespace host::clients {
+
+void SandboxFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) {
+    worker.Record("logEvent", name, FirebaseCallArgs::LogEvent(name, parameters));
+}
+
+void SandboxFirebaseAnalytics::SetConsent(const FirebaseConsent& consent) {
+    worker.Record("setConsent", {}, FirebaseCallArgs::SetConsent(consent));
+}
+
+void SandboxFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    worker.Record("setAnalyticsCollectionEnabled", {}, FirebaseCallArgs::SetAnalyticsCollectionEnabled(enabled));
+}
+
+}  // namespace host::clients
