@@ -2,7 +2,14 @@
 
 #include <stdexcept>
 
+#include "host/audio/AudioSystem.h"
+#include "host/clients/SandboxAnalyticsClients.h"
 #include "host/core/ContentLoader.h"
+#include "host/input/InputSystem.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/render/RenderSystem.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Screen.h"
 #include "host/core/Log.h"
 #include "host/device/SystemInfo.h"
 #include "host/prefs/DefaultPreferences.h"
@@ -25,7 +32,7 @@ Session::Session(const RunSettings& settings) {
     if (settings.config.contains("device")) {
         std::vector<std::string> errors;
         if (!device.ApplyOverrides(settings.config["device"], &errors))
-            for (auto& e : errors) host::Log::Error("config " + settings.configFile + ": device." + e);
+            for (auto& e : errors) host::Log::Error("config " + settings.configFile + ": " + e);
     }
     for (auto& [name, value] : settings.deviceOverrides) {
         std::string error;
@@ -38,6 +45,34 @@ Session::Session(const RunSettings& settings) {
     options.seed = settings.seed;
     options.overrides = settings.contentOverrides;
     host = std::make_unique<host::Host>(options);
+    ApplyScreen(settings);
+    // Systems in the order the frame calls them.
+    input = &host->AddSystem<host::InputSystem>(*host);
+    host->AddSystem<host::EventSystem>();
+    host->AddSystem<host::PhysicsWorld>();
+    host->AddSystem<host::AudioSystem>();
+    host->AddSystem<host::RenderSystem>();
+    const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
+    host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
+}
+
+void Session::ApplyScreen(const RunSettings& settings) {
+    if (!settings.config.contains("screen")) return;
+    const nlohmann::json& s = settings.config["screen"];
+    auto number = [&](const char* key, float fallback) {
+        if (!s.contains(key)) return fallback;
+        if (!s[key].is_number()) throw std::runtime_error(std::string("config screen.") + key + " must be a number");
+        return s[key].get<float>();
+    };
+    host::Screen::SetResolution(static_cast<int>(number("width", host::Screen::DEFAULT_WIDTH)),
+                                static_cast<int>(number("height", host::Screen::DEFAULT_HEIGHT)));
+    host::Screen::SetDpi(number("dpi", host::Screen::DEFAULT_DPI));
+    if (s.contains("safeArea")) {
+        const nlohmann::json& a = s["safeArea"];
+        if (!a.is_array() || a.size() != 4 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number() || !a[3].is_number())
+            throw std::runtime_error("config screen.safeArea must be [x, y, width, height] in pixels");
+        host::Screen::SetSafeArea({a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()});
+    }
 }
 
 Session::~Session() {

@@ -12,6 +12,10 @@
 #include "host/device/DeviceFacts.h"
 #include "host/prefs/PrefsStore.h"
 
+namespace host {
+class InputSystem;
+}
+
 namespace app {
 
 class Session {
@@ -25,6 +29,7 @@ public:
     host::Host& Host() { return *host; }
     host::Trace& Trace() { return trace; }
     host::DeviceFacts& Device() { return device; }
+    host::InputSystem& Input() { return *input; }
 
     // Loads the first scene.
     bool Start();
@@ -33,10 +38,13 @@ public:
     void Quit();
 
 private:
+    void ApplyScreen(const RunSettings& settings);
+
     host::Trace trace;
     std::unique_ptr<host::PrefsStore> prefs;
     host::DeviceFacts device;
     std::unique_ptr<host::Host> host;
+    host::InputSystem* input = nullptr;
     bool quitSent = false;
 };
 

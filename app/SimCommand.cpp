@@ -43,8 +43,7 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
     try {
         settings.Resolve();
         Session session(settings);
-        auto& input = session.Host().AddSystem<host::InputSystem>(session.Host());
-        if (!options.inputFile.empty() && !input.LoadScript(options.inputFile)) return 2;
+        if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile)) return 2;
         if (!session.Start()) return 1;
 
         const double seconds = (options.seconds <= 0 && options.frames <= 0) ? DEFAULT_SECONDS : options.seconds;
