@@ -43,7 +43,9 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
     try {
         settings.Resolve();
         Session session(settings);
-        if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile)) return 2;
+        // A script with mistakes is reported event by event; the sound events still run.
+        if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile))
+            host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
         if (!session.Start()) return 1;
 
         const double seconds = (options.seconds <= 0 && options.frames <= 0) ? DEFAULT_SECONDS : options.seconds;
