@@ -50,6 +50,7 @@ Host::Host(HostOptions opts) : options(std::move(opts)), rng(options.seed) {
     if (current) throw std::logic_error("a host is already running in this process");
     current = this;
     clock.fixedDeltaTime = options.fixedDeltaTime;
+    runningRoutines.reserve(16);  // nesting depth; kept small so resuming never allocates
     clock.maximumDeltaTime = options.maximumDeltaTime;
     content = std::make_unique<ContentLoader>(*this, options.contentRoot);
     PublishClock();
@@ -407,10 +408,9 @@ RoutineId Host::StartRoutine(Component& owner, Routine routine) {
     const std::uint64_t id = nextRoutineId++;
     routines.push_back({h, &owner, id});
     // Runs at once up to its first wait.
-    const std::uint64_t outer = runningRoutine;
-    runningRoutine = id;
+    runningRoutines.push_back(id);
     h.resume();
-    runningRoutine = outer;
+    runningRoutines.pop_back();
     if (h.done() || std::find_if(routines.begin(), routines.end(), [id](const RoutineEntry& e) { return e.id == id && e.stopped; }) != routines.end()) {
         for (auto& e : routines)
             if (e.id == id) {
@@ -439,7 +439,7 @@ void Host::StopRoutine(RoutineId id) {
     for (auto& e : routines) {
         if (e.id != id.value || e.stopped) continue;
         e.stopped = true;
-        if (e.id != runningRoutine && e.handle) { e.handle.destroy(); e.handle = {}; }
+        if (!IsRunning(e.id) && e.handle) { e.handle.destroy(); e.handle = {}; }
     }
 }
 
@@ -448,8 +448,12 @@ void Host::StopRoutines(const Component& owner) {
         if (e.owner != &owner || e.stopped) continue;
         e.stopped = true;
         // A routine that stops its own owner is destroyed once it has suspended.
-        if (e.id != runningRoutine && e.handle) { e.handle.destroy(); e.handle = {}; }
+        if (!IsRunning(e.id) && e.handle) { e.handle.destroy(); e.handle = {}; }
     }
+}
+
+bool Host::IsRunning(std::uint64_t id) const {
+    return std::find(runningRoutines.begin(), runningRoutines.end(), id) != runningRoutines.end();
 }
 
 bool Host::RoutineRunning(std::uint64_t id) const {
@@ -482,9 +486,9 @@ void Host::RunRoutines() {
         if (!ready) continue;
         const std::uint64_t id = routines[i].id;
         Routine::Handle h = routines[i].handle;
-        runningRoutine = id;
+        runningRoutines.push_back(id);
         h.resume();
-        runningRoutine = 0;
+        runningRoutines.pop_back();
         // Resuming may have started routines (the vector may have moved): index again.
         RoutineEntry& e = routines[i];
         if (h.done() || e.stopped) {

@@ -207,7 +207,10 @@ private:
     };
     std::vector<RoutineEntry> routines;
     std::uint64_t nextRoutineId = 1;
-    std::uint64_t runningRoutine = 0;
+    // Routines executing right now, innermost last: a routine that awaits a child is still
+    // inside its own resumption while the child runs, so neither may be freed by a stop.
+    std::vector<std::uint64_t> runningRoutines;
+    bool IsRunning(std::uint64_t id) const;
 
     struct InvokeEntry {
         Component* owner;
