@@ -88,11 +88,12 @@ bool InputSystem::Apply(const InputEvent& event) {
 
 bool InputSystem::ApplyTouch(const InputEvent& event) {
     FingerState* f = Finger(event.finger);
-    const std::string finger = "input: finger " + std::to_string(event.finger);
+    // Built only for a warning: a drag runs through here every frame and allocates nothing.
+    auto finger = [&] { return "input: finger " + std::to_string(event.finger); };
     if (event.phase == TouchPhase::Began) {
         if (f && IsTouchOver(f->touch.phase)) return false;  // lifted this frame: down again next frame
         if (f) {
-            Log::Warning(finger + " went down while already down; ignored");
+            Log::Warning(finger() + " went down while already down; ignored");
             return true;
         }
         FingerState added;
@@ -103,7 +104,7 @@ bool InputSystem::ApplyTouch(const InputEvent& event) {
         return true;
     }
     if (!f || IsTouchOver(f->touch.phase)) {
-        Log::Warning(finger + " " + TouchPhaseName(event.phase) + " while not down; ignored");
+        Log::Warning(finger() + " " + TouchPhaseName(event.phase) + " while not down; ignored");
         return true;
     }
     switch (event.phase) {
