@@ -102,12 +102,15 @@ public:
             event = InputEvent::LowMemoryEvent();
         }
         if (!event) return std::nullopt;
+        if (event->kind == InputEvent::Kind::Pause && !event->flag && paused && !hasT)
+            return Fail(".frame", "\"t\" for a resume: frames do not count while paused", "a frame number");
 
         // Only a sound event moves the timeline and the fingers on.
         if (event->kind == InputEvent::Kind::Touch) {
             if (event->phase == TouchPhase::Began) down[event->finger] = index;
             else if (IsTouchOver(event->phase)) down.erase(event->finger);
         }
+        if (event->kind == InputEvent::Kind::Pause) paused = event->flag;
         if (hasT) lastTime = out.time;
         else lastFrame = out.frame;
         out.event = *event;
@@ -181,6 +184,7 @@ private:
     std::optional<double> lastTime;
     std::optional<std::int64_t> lastFrame;
     std::map<int, int> down;  // finger -> the event that put it down
+    bool paused = false;
 };
 
 }  // namespace

@@ -12,7 +12,8 @@
 //
 // "t" is seconds of the unscaled clock (realtimeSinceStartup), "frame" a frame count; each event
 // has one of them. Events run in file order, each once its time has come, so a timeline may mix
-// the two clocks. Positions are pixels from the bottom-left corner. "x" and "y" are needed when
+// the two clocks. Frames do not count while the application is paused, so a resume is given
+// with "t". Positions are pixels from the bottom-left corner. "x" and "y" are needed when
 // a finger begins or moves; an ended or canceled finger may leave them out to lift where it was.
 //
 // Every mistake is reported with the file, the event and what was expected and found; the

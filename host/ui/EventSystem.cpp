@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/input/Input.h"
 #include "host/input/InputSystem.h"
@@ -91,7 +92,14 @@ void EventSystem::OnInput() {
             if (it == presses.end()) continue;
             Ref<Button> pressed = it->button;
             presses.erase(it);
-            if (touch.phase == TouchPhase::Ended && pressed && ButtonAt(touch.position) == pressed.Get()) pressed->Click();
+            if (touch.phase == TouchPhase::Ended && pressed && ButtonAt(touch.position) == pressed.Get()) {
+                // A failing listener must not take the frame down with it.
+                try {
+                    pressed->Click();
+                } catch (const std::exception& e) {
+                    Log::Error("onClick of " + pressed->gameObject().Path() + " failed: " + e.what());
+                }
+            }
         }
     }
 }

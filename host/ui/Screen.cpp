@@ -1,6 +1,7 @@
 #include "host/ui/Screen.h"
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "host/core/Host.h"
@@ -9,6 +10,12 @@
 namespace host {
 
 namespace {
+std::string Number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 struct ScreenState {
     int width = Screen::DEFAULT_WIDTH;
     int height = Screen::DEFAULT_HEIGHT;
@@ -41,8 +48,7 @@ void Screen::SetResolution(int w, int h) {
 
 void Screen::SetSafeArea(const Rect& area) {
     if (area.width < 0 || area.height < 0) {
-        Log::Warning("safe area with a negative size (" + std::to_string(area.width) + " x " +
-                     std::to_string(area.height) + ") refused");
+        Log::Warning("safe area with a negative size (" + Number(area.width) + " x " + Number(area.height) + ") refused");
         return;
     }
     state.safeArea = area;
@@ -50,7 +56,7 @@ void Screen::SetSafeArea(const Rect& area) {
 
 void Screen::SetDpi(float value) {
     if (!(value > 0)) {
-        Log::Warning("screen density " + std::to_string(value) + " refused; kept " + std::to_string(state.dpi));
+        Log::Warning("screen density " + Number(value) + " refused; kept " + Number(state.dpi));
         return;
     }
     state.dpi = value;

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "in.json: events[0].touch: expected only \"finger\", \"phase\", \"x\" and \"y\"; found the member \"z\"", 0},
         BadScript{"ResumeFalse", R"({"events": [{"t": 1, "resume": false}]})",
                   "in.json: events[0].resume: expected true; found false", 0},
+        BadScript{"ResumeByFrameWhilePaused", R"({"events": [{"frame": 5, "pause": true}, {"frame": 9, "resume": true}]})",
+                  "in.json: events[1].frame: expected \"t\" for a resume: frames do not count while paused; found a frame number", 1},
         BadScript{"PauseAsText", R"({"events": [{"t": 1, "pause": "yes"}]})",
                   "in.json: events[0].pause: expected true (pause) or false (resume); found the text \"yes\"", 0}),
     [](const auto& info) { return std::string(info.param.name); });

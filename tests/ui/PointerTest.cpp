@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "host/core/Log.h"
 #include "host/input/InputScript.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -170,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"PanelDrawnOverIt", Setup::CoveredByPanel, {{Down(150, 150)}, {Up(150, 150)}}, 0},
         TapCase{"CanvasSortedOverIt", Setup::CoveredByHigherCanvas, {{Down(150, 150)}, {Up(150, 150)}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, AListenerThatFailsIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    auto& button = Place("Broken", MakeCanvas(), {0, 0, 100, 100}).AddComponent<Button>();
+    int after = 0;
+    button.onClick.AddListener([] { throw std::runtime_error("no level"); });
+    input.PushTouch(0, TouchPhase::Began, {50, 50});
+    Frame();
+    input.PushTouch(0, TouchPhase::Ended, {50, 50});
+    EXPECT_NO_THROW(Frame());
+    button.onClick.RemoveAllListeners();
+    button.onClick.AddListener([&] { ++after; });
+    EXPECT_TRUE(button.Click());
+    Log::SetSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "onClick of Canvas/Broken failed: no level");
+    EXPECT_EQ(after, 1);
+}
 
 TEST_F(UiFixture, AScriptedTapClicksAButtonAndTheTraceSaysSo) {
     Object& canvas = MakeCanvas();
