@@ -715,6 +715,10 @@ bool ContentLoader::WriteOverride(Component& component, const std::string& field
 }
 
 bool ContentLoader::ApplyOverride(const std::string& path, const std::string& valueText, std::string* error) {
+    return ApplyOverrideValue(path, ParseOverrideValue(valueText), error);
+}
+
+bool ContentLoader::ApplyOverrideValue(const std::string& path, const json& value, std::string* error) {
     const auto slash = path.rfind('/');
     const auto dot = path.find('.', slash == std::string::npos ? 0 : slash);
     if (dot == std::string::npos) {
@@ -722,7 +726,6 @@ bool ContentLoader::ApplyOverride(const std::string& path, const std::string& va
         return false;
     }
     const std::string left = path.substr(0, dot), field = path.substr(dot + 1);
-    const json value = ParseOverrideValue(valueText);
     if (auto it = assets.find(left); it != assets.end()) {
         FieldCollector fields;
         it->second->Fields(fields);
@@ -758,7 +761,7 @@ void ContentLoader::ApplyOverridesTo(const std::vector<Object*>& built) {
         Object& root = object->transform().root()->gameObject();
         if (std::find(built.begin(), built.end(), &root) == built.end()) continue;  // not of this load
         std::string error;
-        if (ApplyOverride(o.path, o.value.is_string() ? o.value.get<std::string>() : o.value.dump(), &error)) {
+        if (ApplyOverrideValue(o.path, o.value, &error)) {
             o.matched = true;
             Log::Info("override " + o.path + " = " + o.value.dump());
         } else {

@@ -68,6 +68,8 @@ private:
     void ResolvePending(BuildContext& ctx, Template* forTemplate);
     void ApplyOverridesTo(const std::vector<Object*>& built);
     void ApplyAssetOverrides(const std::string& path, Asset& asset);
+    // ApplyOverride with the value already parsed (startup overrides are parsed once).
+    bool ApplyOverrideValue(const std::string& path, const nlohmann::json& value, std::string* error);
     bool WriteOverride(Component& component, const std::string& field, const nlohmann::json& value, std::string* error);
     void Report(const std::string& message);
 
