@@ -329,11 +329,6 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
         Report(ctx.Where() + (outer ? " child" : "") + ": an object is {\"name\": ..., \"components\": [...]}, found " + DescribeJson(spec));
         return nullptr;
     }
-    for (auto& [key, _] : spec.items())
-        if (std::find(std::begin(ObjectKeys), std::end(ObjectKeys), key) == std::end(ObjectKeys)) {
-            ctx.pointer = pointer + "/" + key;
-            Report(ctx.Where() + (ctx.object ? "" : "") + " unknown object member \"" + key + "\" (known: name, active, layer, position, rotation, scale, survives, components, children, instance, overrides)");
-        }
     ctx.pointer = pointer;
     std::string name = "Object";
     if (spec.contains("name")) {
@@ -362,6 +357,12 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
     object->name = name;
     if (ctx.prototype && !ctx.templateRoot) ctx.templateRoot = object;
     ctx.object = object;
+    // Reported once the object exists, so the report names it rather than its parent.
+    for (auto& [key, _] : spec.items())
+        if (std::find(std::begin(ObjectKeys), std::end(ObjectKeys), key) == std::end(ObjectKeys)) {
+            ctx.pointer = pointer + "/" + key;
+            Report(ctx.Where() + ": unknown object member \"" + key + "\" (known: name, active, layer, position, rotation, scale, survives, components, children, instance, overrides)");
+        }
 
     auto readInto = [&](const char* key, auto& value) {
         if (!spec.contains(key)) return false;
