@@ -57,6 +57,12 @@ public:
 
 enum class ProbeMode { Idle, Hunt, Flee };
 
+}  // namespace coretest
+
+HOST_ENUM_NAMES(coretest::ProbeMode, "Idle", "Hunt", "Flee");
+
+namespace coretest {
+
 // A shared data object.
 class ProbeData final : public host::Asset {
     HOST_ASSET(ProbeData)
