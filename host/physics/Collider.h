@@ -1,0 +1,64 @@
+#pragma once
+// The base of the box, sphere and capsule colliders. A collider is in the physics world while
+// it is enabled and its object is active; on an object with a Rigidbody it is part of that body,
+// otherwise it is static and follows its transform (moved before the next query or step).
+// Its size is scaled by the object's lossy scale. The object's layer decides which queries see it.
+
+#include <cstdint>
+
+#include "host/core/Component.h"
+#include "host/physics/ShapeQueries.h"
+
+namespace host {
+
+class PhysicsWorld;
+class Rigidbody;
+struct PhysicsEntry;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return trigger; }
+    void SetIsTrigger(bool value);
+    const Vector3& center() const { return centerOffset; }
+    void SetCenter(const Vector3& value);
+
+    // The Rigidbody this collider moves with, or null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+
+    // The shape as the last query or step saw it (world space).
+    const WorldShape& worldShape() const { return placed; }
+
+    // Orders query results: colliders made earlier come first.
+    std::uint64_t Serial() const { return serial; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The shape in object space, scaled by the object's lossy scale.
+    virtual ShapeDesc LocalShape(const Vector3& lossyScale) const = 0;
+
+protected:
+    Collider();
+    // A dimension changed: the world rebuilds the collider's shape.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+
+    bool trigger = false;
+    Vector3 centerOffset{0, 0, 0};
+
+    std::uint64_t serial;
+    PhysicsWorld* world = nullptr;  // set while registered
+    PhysicsEntry* entry = nullptr;  // the Bullet object this collider is part of
+    Rigidbody* attached = nullptr;  // that object's body, if it is one
+    int childIndex = 0;             // its place in a body's compound shape
+    ShapeDesc desc;                 // as built
+    WorldShape placed;
+};
+
+}  // namespace host

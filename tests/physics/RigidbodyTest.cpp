@@ -1,0 +1,196 @@
+// Rigid bodies: the force modes, explosions, gravity, kinematic switching, write-back and
+// interpolation of simulated poses.
+
+#include "PhysicsTestSupport.h"
+
+using namespace physicstest;
+using host::ForceMode;
+using host::Rigidbody;
+using host::Vector3;
+
+namespace {
+
+class RigidbodyTest : public PhysicsTest {
+protected:
+    Rigidbody& Body(const std::string& name, const Vector3& position, float mass = 2, bool gravity = false) {
+        auto& sphere = Sphere(name, position, 0.5f);
+        auto& body = sphere.gameObject().AddComponent<Rigidbody>();
+        body.SetMass(mass);
+        body.SetUseGravity(gravity);
+        return body;
+    }
+};
+
+struct ForceCase {
+    std::string name;
+    ForceMode mode;
+    float expectedVelocity;  // after one 0.02 s step, for 10 along x on a mass of 2
+};
+
+class ForceModes : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModes, VelocityChangeAfterOneStep) {
+    Rigidbody& body = Body("Body", {0, 0, 0});
+    body.AddForce({10, 0, 0}, GetParam().mode);
+    Steps(1);
+    ExpectNear(body.velocity(), {GetParam().expectedVelocity, 0, 0}, 1e-5f);
+    // The pose written back moved by the new velocity over the step.
+    EXPECT_NEAR(body.transform().position().x, GetParam().expectedVelocity * 0.02f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+                         [](const ::testing::TestParamInfo<ForceCase>& info) { return info.param.name; });
+
+TEST_F(RigidbodyTest, ForceActsForOneStepOnly) {
+    Rigidbody& body = Body("Body", {0, 0, 0});
+    body.AddForce({10, 0, 0}, ForceMode::Force);
+    Steps(3);
+    EXPECT_NEAR(body.velocity().x, 0.1f, 1e-5f);
+}
+
+struct ExplosionCase {
+    std::string name;
+    Vector3 bodyAt;
+    float radius, upwards;
+    Vector3 expectedVelocity;  // force 10, velocity change, explosion at the origin
+};
+
+class Explosions : public RigidbodyTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(Explosions, LinearFalloffToTheRadius) {
+    const ExplosionCase& c = GetParam();
+    Rigidbody& body = Body("Fragment", c.bodyAt);
+    body.AddExplosionForce(10, {0, 0, 0}, c.radius, c.upwards, ForceMode::VelocityChange);
+    ExpectNear(body.velocity(), c.expectedVelocity, 1e-4f);
+}
+
+const float H = 5 / std::sqrt(2.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Falloff, Explosions,
+    ::testing::Values(ExplosionCase{"HalfwayGetsHalf", {3, 0, 0}, 6, 0, {5, 0, 0}},
+                      ExplosionCase{"NearTheCentreGetsNearlyAll", {0, 0.1f, 0}, 10, 0, {0, 9.9f, 0}},
+                      ExplosionCase{"AtTheRadiusGetsNothing", {0, 0, 6}, 6, 0, {0, 0, 0}},
+                      ExplosionCase{"BeyondTheRadiusGetsNothing", {0, 0, 7}, 6, 0, {0, 0, 0}},
+                      ExplosionCase{"UpwardsModifierLifts", {3, 0, 0}, 6, 3, {H, H, 0}},
+                      ExplosionCase{"NoRadiusNoEffect", {1, 0, 0}, 0, 0, {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ExplosionCase>& info) { return info.param.name; });
+
+TEST_F(RigidbodyTest, ExplosionScalesWithTheMode) {
+    Rigidbody& impulse = Body("Impulse", {3, 0, 0});
+    impulse.AddExplosionForce(10, {0, 0, 0}, 6, 0, ForceMode::Impulse);
+    EXPECT_NEAR(impulse.velocity().x, 2.5f, 1e-5f);  // half of 10, over a mass of 2
+}
+
+TEST_F(RigidbodyTest, ExplosionIsTracedWhenApplied) {
+    Rigidbody& body = Body("Crate", {3, 0, 0});
+    body.AddExplosionForce(10, {0, 0, 0}, 6, 0, ForceMode::Impulse);
+    body.AddExplosionForce(10, {100, 0, 0}, 6, 0, ForceMode::Impulse);  // out of reach: nothing happens
+    const auto records = trace.Records("physics");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["op"], "explosion");
+    EXPECT_EQ(records[0]["object"], "Crate");
+    EXPECT_EQ(records[0]["mode"], "Impulse");
+    EXPECT_NEAR(records[0]["applied"][0].get<float>(), 5, 1e-4);
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndGravity) {
+    Rigidbody& body = Body("Part", {0, 5, 0}, 1, true);
+    body.SetIsKinematic(true);
+    body.AddForce({0, 100, 0}, ForceMode::Impulse);
+    body.AddExplosionForce(10, {0, 4, 0}, 5, 0, ForceMode::VelocityChange);
+    Steps(10);
+    ExpectNear(body.transform().position(), {0, 5, 0});
+    ExpectNear(body.velocity(), {0, 0, 0});
+}
+
+TEST_F(RigidbodyTest, SwitchingKinematicOffFallsFromTheCurrentPose) {
+    Rigidbody& body = Body("Part", {0, 5, 0}, 1, true);
+    body.SetIsKinematic(true);
+    Steps(5);
+    body.transform().SetPosition({2, 8, 0});  // carried by its owner while kinematic
+    Steps(1);
+    ExpectNear(body.transform().position(), {2, 8, 0});
+    body.SetIsKinematic(false);
+    Steps(25);  // half a second of free fall
+    const Vector3 p = body.transform().position();
+    EXPECT_NEAR(p.x, 2, 1e-4);
+    EXPECT_NEAR(p.y, 8 - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_LT(body.velocity().y, -4.5f);
+
+    const auto records = trace.Records("physics");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["op"], "kinematic");
+    EXPECT_EQ(records[0]["isKinematic"], true);
+    EXPECT_EQ(records[1]["isKinematic"], false);
+    EXPECT_EQ(records[1]["object"], "Part");
+}
+
+TEST_F(RigidbodyTest, GravityCanBeTurnedOff) {
+    Rigidbody& floating = Body("Floating", {0, 5, 0}, 1, false);
+    Rigidbody& falling = Body("Falling", {3, 5, 0}, 1, true);
+    Steps(10);
+    EXPECT_NEAR(floating.transform().position().y, 5, 1e-5);
+    EXPECT_LT(falling.transform().position().y, 4.9f);
+    falling.SetUseGravity(false);
+    const float v = falling.velocity().y;
+    Steps(5);
+    EXPECT_NEAR(falling.velocity().y, v, 1e-4);
+}
+
+TEST_F(RigidbodyTest, DragSlowsABody) {
+    Rigidbody& body = Body("Body", {0, 0, 0});
+    body.SetDrag(5);
+    body.SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 10 / (1 + 0.02f * 5), 1e-3);
+}
+
+TEST_F(RigidbodyTest, ABodyLandsOnAStaticFloor) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& body = Body("Ball", {0, 3, 0}, 1, true);
+    Steps(150);
+    EXPECT_NEAR(body.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, TeleportingASimulatedBodyMovesIt) {
+    Rigidbody& body = Body("Ball", {0, 0, 0});
+    body.SetVelocity({1, 0, 0});
+    Steps(1);
+    body.transform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.transform().position().x, 10.02f, 1e-4);
+}
+
+TEST_F(RigidbodyTest, InterpolatedBodyShowsAPoseBetweenSteps) {
+    Rigidbody& smooth = Body("Smooth", {0, 10, 0}, 1, true);
+    Rigidbody& plain = Body("Plain", {5, 10, 0}, 1, true);
+    smooth.SetInterpolation(host::RigidbodyInterpolation::Interpolate);
+    // Frames of 1/60 s: game time 0.05 after three, half-way between the steps at 0.04 and 0.06.
+    for (int i = 0; i < 3; ++i) H().Step(1.0 / 60);
+    const float shown = smooth.transform().position().y;
+    const float simulated = plain.transform().position().y;
+    EXPECT_GT(shown, simulated);  // the shown pose lags behind the last step
+    EXPECT_LT(shown, 10);
+    // The simulation itself is not held back by what was shown.
+    for (int i = 0; i < 3; ++i) H().Step(1.0 / 60);
+    EXPECT_NEAR(smooth.worldCenterOfMass().y, plain.worldCenterOfMass().y, 1e-5);
+}
+
+TEST_F(RigidbodyTest, RemovingTheBodyLeavesAStaticCollider) {
+    Rigidbody& body = Body("Ball", {0, 0, 5}, 1, true);
+    host::RaycastHit hit;
+    ASSERT_TRUE(host::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, host::Physics::AllLayers, hit));
+    EXPECT_EQ(hit.rigidbody, &body);
+    body.SetEnabled(false);
+    Steps(5);
+    ASSERT_TRUE(host::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, host::Physics::AllLayers, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+}
+
+}  // namespace
