@@ -67,8 +67,53 @@ bool Navigate(Component& component, const std::vector<std::string>& chain, Field
             return false;
         }
     }
+    while (f.kind == FieldKind::Optional && f.As<OptionalOps>().has(f.ptr)) f = f.As<OptionalOps>().value(f.ptr);
     out = f;
     return true;
+}
+
+// The path from a field to the value at `ptr` of `kind` below it ("[2]", ".Member"), appended to
+// `chain`; false when it is not there. Optionals add no step: Navigate looks through them.
+bool ChainTo(const FieldRef& f, const void* ptr, FieldKind kind, std::vector<std::string>& chain) {
+    if (f.ptr == ptr && f.kind == kind) return true;
+    switch (f.kind) {
+        case FieldKind::Array: {
+            const auto& ops = f.As<ArrayOps>();
+            for (std::size_t i = 0, n = ops.size(f.ptr); i < n; ++i) {
+                chain.push_back("[" + std::to_string(i) + "]");
+                if (ChainTo(ops.at(f.ptr, i), ptr, kind, chain)) return true;
+                chain.pop_back();
+            }
+            return false;
+        }
+        case FieldKind::Record: {
+            FieldCollector sub;
+            f.As<RecordOps>().fields(f.ptr, sub);
+            for (auto& nf : sub.fields) {
+                chain.push_back("." + std::string(nf.name));
+                if (ChainTo(nf.field, ptr, kind, chain)) return true;
+                chain.pop_back();
+            }
+            return false;
+        }
+        case FieldKind::Optional: {
+            const auto& ops = f.As<OptionalOps>();
+            return ops.has(f.ptr) && ChainTo(ops.value(f.ptr), ptr, kind, chain);
+        }
+        default: return false;
+    }
+}
+
+// The field path of a reference or event held somewhere in a component's fields, so a copy can
+// find the same place again; empty when it is not among them.
+std::vector<std::string> ChainOf(Component& component, const void* ptr, FieldKind kind) {
+    FieldCollector top;
+    component.Fields(top);
+    for (auto& nf : top.fields) {
+        std::vector<std::string> chain{std::string(nf.name)};
+        if (ChainTo(nf.field, ptr, kind, chain)) return chain;
+    }
+    return {};
 }
 
 std::vector<std::string> SplitWhere(const std::string& field, const std::string& where) {
@@ -497,7 +542,9 @@ void ContentLoader::ResolvePending(BuildContext& ctx, Template* forTemplate) {
                 Template::ExternalRef e;
                 e.objectPath = JoinIndexPath(IndexPath(*ctx.templateRoot, *p.from));
                 e.component = ComponentIndex(*p.from, *p.owner);
-                e.field = p.chain;
+                // The exact place (a list element, a record member), not only the top field.
+                e.field = p.event ? ChainOf(*p.owner, p.event, FieldKind::Event) : ChainOf(*p.owner, p.field.ptr, p.field.kind);
+                if (e.field.empty()) e.field = p.chain;
                 e.target = p.path;
                 e.targetComponent = p.component;
                 e.listener = p.event != nullptr;
