@@ -43,10 +43,10 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Halt("disabled", true); }
+void AudioSource::OnDisable() { Halt(gameObject().IsDestroying() ? "destroyed" : "disabled", true); }
 
-// The system may already be gone when objects are freed at shut-down; it notices the missing
-// voices itself, so nothing here reaches for it.
+// Normally OnDisable has stopped everything already. A source destroyed while disabled has
+// nothing left; the system notices voices that vanish without a word in any case.
 void AudioSource::OnDestroy() { Halt("destroyed", false); }
 
 double AudioSource::Now() const { return host().Clocks().unscaledTime; }
