@@ -1,0 +1,126 @@
+// Frames in which routines wait allocate nothing. Its own binary: it replaces the global
+// operator new with one that counts.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "host/core/ComponentRegistry.h"
+#include "host/core/Host.h"
+#include "host/core/Time.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+class Waiter final : public host::Component {
+    HOST_COMPONENT(Waiter)
+public:
+    bool ready = false;
+    int updates = 0, ticks = 0, childEnds = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override {}
+    void LateUpdate() override {}
+
+    host::Routine Seconds() { co_await host::WaitForSeconds{1000}; }
+    host::Routine Realtime() { co_await host::WaitForSecondsRealtime{1000}; }
+    host::Routine Until() { co_await host::WaitUntil{[this] { return ready; }}; }
+    host::Routine Frames() {
+        while (true) {
+            ++ticks;
+            co_await host::NextFrame{};
+        }
+    }
+    host::Routine Child() { co_await host::WaitForSeconds{1000}; ++childEnds; }
+    host::Routine Parent() { co_await Child(); }
+};
+
+struct Case {
+    const char* name;
+    float timeScale;
+};
+
+class WaitingFrames : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WaitingFrames, AllocateNothing) {
+    host::Host h;
+    host::Time::SetTimeScale(GetParam().timeScale);
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < 20; ++i) {
+        host::Object& o = h.CreateObject("W" + std::to_string(i));
+        auto& w = o.AddComponent<Waiter>();
+        w.StartCoroutine(w.Seconds());
+        w.StartCoroutine(w.Realtime());
+        w.StartCoroutine(w.Until());
+        w.StartCoroutine(w.Frames());
+        w.StartCoroutine(w.Parent());
+        waiters.push_back(&w);
+    }
+    for (int i = 0; i < 5; ++i) h.Step(1.0 / 60);  // starts, first resumptions
+    const std::size_t routines = h.RoutineCount();
+
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
+    counting = false;
+
+    EXPECT_EQ(allocations.load(), 0) << "allocations in 300 waiting frames";
+    EXPECT_EQ(h.RoutineCount(), routines);
+    EXPECT_EQ(waiters[0]->updates, 305);
+    EXPECT_EQ(waiters[0]->ticks, 306);
+    EXPECT_EQ(waiters[0]->childEnds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaitingFrames,
+                         ::testing::Values(Case{"Normal", 1.0f}, Case{"Slow", 0.45f}, Case{"Stopped", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountingAllocator, SeesAnAllocation) {
+    allocations = 0;
+    counting = true;
+    static int* volatile kept;  // volatile: the pair may not be folded away
+    kept = new int(5);
+    counting = false;
+    delete kept;
+    EXPECT_EQ(allocations.load(), 1);
+}
+
+}  // namespace
+
+HOST_REGISTER_COMPONENT(Waiter);
