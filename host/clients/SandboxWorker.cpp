@@ -35,9 +35,7 @@ SandboxWorker::~SandboxWorker() {
     thread.join();
 }
 
-void SandboxWorker::Record(std::string_view op, std::string name, nlohmann::json args) {
-    if (auto* trace = host::Trace::Current())
-        trace->Emit("analytics", {{"client", client}, {"op", op}, {"args", args}});
+void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
     Item item;
     item.record.Time = Now();
     item.record.Seq = NextCallSequence();
@@ -45,24 +43,33 @@ void SandboxWorker::Record(std::string_view op, std::string name, nlohmann::json
     item.record.Op = std::string(op);
     item.record.Name = std::move(name);
     item.record.Thread = ThreadName();
-    item.args = std::move(args);  // serialised on the worker, off the caller's thread
-    {
-        std::lock_guard lock(mutex);
-        queue.push_back(std::move(item));
-        ++queued;
+    if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
+        nlohmann::json args = makeArgs();
+        item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        trace->Emit("analytics", {{"client", client}, {"op", op}, {"args", std::move(args)}});
+    } else {
+        item.makeArgs = std::move(makeArgs);
     }
-    wake.notify_one();
+    Push(std::move(item));
 }
 
 void SandboxWorker::Post(std::function<void()> task) {
     Item item;
     item.task = std::move(task);
+    Push(std::move(item));
+}
+
+void SandboxWorker::Push(Item item) {
+    bool idle;
     {
         std::lock_guard lock(mutex);
         queue.push_back(std::move(item));
         ++queued;
+        idle = workerIdle;
+        workerIdle = false;  // one wake-up is enough for everything queued until it runs
     }
-    wake.notify_one();
+    // Waking the worker is a system call; a busy worker finds the queue on its own.
+    if (idle) wake.notify_one();
 }
 
 void SandboxWorker::Flush() {
@@ -94,8 +101,11 @@ void SandboxWorker::Run() {
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            if (rows.empty())
+            if (rows.empty()) {
+                workerIdle = queue.empty();
                 wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                workerIdle = false;
+            }
             else  // a refused batch is tried again shortly, with whatever came since
                 wake.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping; });
             if (queue.empty() && rows.empty() && stopping) break;
@@ -116,7 +126,8 @@ void SandboxWorker::Run() {
                     host::Log::Error(client + " callback failed");
                 }
             } else {
-                item.record.Args = item.args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                if (item.makeArgs)
+                    item.record.Args = item.makeArgs().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
                 rows.push_back(std::move(item.record));
             }
             ++done;

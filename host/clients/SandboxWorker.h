@@ -31,8 +31,10 @@ public:
     SandboxWorker& operator=(const SandboxWorker&) = delete;
 
     // One call: a `k: "analytics"` trace record now, a store row soon. `name` is the event's
-    // own name for `lancer events --name`, empty when the operation has none.
-    void Record(std::string_view op, std::string name, nlohmann::json args);
+    // own name for `lancer events --name`, empty when the operation has none. `makeArgs` gives
+    // the call's arguments as JSON; it runs on the caller's thread only when a trace is written,
+    // otherwise on the worker, so that a caller on an ad network's thread returns quickly.
+    void Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs);
     // Runs `task` on the worker thread once everything recorded before it is written.
     void Post(std::function<void()> task);
     // Returns once everything recorded or posted before the call was handled: written (or kept
@@ -46,9 +48,10 @@ public:
 private:
     struct Item {
         EventRecord record;
-        nlohmann::json args;
+        std::function<nlohmann::json()> makeArgs;  // set when the arguments are still to be built
         std::function<void()> task;
     };
+    void Push(Item item);
     void Run();
     bool WriteRecords(std::vector<EventRecord>& rows);
 
@@ -61,6 +64,7 @@ private:
     std::uint64_t queued = 0;    // items handed in
     std::uint64_t finished = 0;  // items written or run
     bool stopping = false;
+    bool workerIdle = false;     // waiting for work: the next call must wake it
     std::size_t retained = 0;
     std::thread thread;
 };

@@ -2,18 +2,18 @@
 
 namespace host::clients {
 
-void SandboxAdjust::Start(const AdjustConfig& config) { worker.Record("start", {}, AdjustCallArgs::Start(config)); }
+void SandboxAdjust::Start(const AdjustConfig& config) { worker.Record("start", {}, [config] { return AdjustCallArgs::Start(config); }); }
 
 void SandboxAdjust::TrackEvent(const AdjustEvent& event) {
-    worker.Record("trackEvent", event.EventToken, AdjustCallArgs::Event(event));
+    worker.Record("trackEvent", event.EventToken, [event] { return AdjustCallArgs::Event(event); });
 }
 
 void SandboxAdjust::TrackAdRevenue(const AdjustAdRevenue& revenue) {
-    worker.Record("trackAdRevenue", revenue.Source, AdjustCallArgs::AdRevenue(revenue));
+    worker.Record("trackAdRevenue", revenue.Source, [revenue] { return AdjustCallArgs::AdRevenue(revenue); });
 }
 
 void SandboxAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) {
-    worker.Record("trackThirdPartySharing", {}, AdjustCallArgs::ThirdPartySharing(sharing));
+    worker.Record("trackThirdPartySharing", {}, [sharing] { return AdjustCallArgs::ThirdPartySharing(sharing); });
 }
 
 void SandboxAdjust::VerifyAndTrackPlayStorePurchase(const AdjustEvent& event, AdjustVerificationCallback callback) {
@@ -25,12 +25,12 @@ void SandboxAdjust::VerifyAndTrackAppStorePurchase(const AdjustEvent& event, Adj
 }
 
 void SandboxAdjust::Verify(const char* op, const AdjustEvent& event, AdjustVerificationCallback callback) {
-    worker.Record(op, event.EventToken, AdjustCallArgs::Event(event));
+    worker.Record(op, event.EventToken, [event] { return AdjustCallArgs::Event(event); });
     if (callback) worker.Post([this, callback = std::move(callback)] { callback(answer); });
 }
 
 void SandboxAdjust::SetLogLevel(AdjustLogLevel level) {
-    worker.Record("setLogLevel", {}, AdjustCallArgs::LogLevel(level));
+    worker.Record("setLogLevel", {}, [level] { return AdjustCallArgs::LogLevel(level); });
 }
 
 }  // namespace host::clients

@@ -3,15 +3,15 @@
 namespace host::clients {
 
 void SandboxFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) {
-    worker.Record("logEvent", name, FirebaseCallArgs::LogEvent(name, parameters));
+    worker.Record("logEvent", name, [name, parameters] { return FirebaseCallArgs::LogEvent(name, parameters); });
 }
 
 void SandboxFirebaseAnalytics::SetConsent(const FirebaseConsent& consent) {
-    worker.Record("setConsent", {}, FirebaseCallArgs::SetConsent(consent));
+    worker.Record("setConsent", {}, [consent] { return FirebaseCallArgs::SetConsent(consent); });
 }
 
 void SandboxFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
-    worker.Record("setAnalyticsCollectionEnabled", {}, FirebaseCallArgs::SetAnalyticsCollectionEnabled(enabled));
+    worker.Record("setAnalyticsCollectionEnabled", {}, [enabled] { return FirebaseCallArgs::SetAnalyticsCollectionEnabled(enabled); });
 }
 
 }  // namespace host::clients
