@@ -7,10 +7,7 @@
 namespace host {
 
 namespace {
-PhysicsWorld* CurrentWorld() {
-    Host* h = Host::TryCurrent();
-    return h ? PhysicsWorld::Of(*h) : nullptr;
-}
+PhysicsWorld* CurrentWorld() { return PhysicsWorld::Current(); }
 }  // namespace
 
 Object* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }

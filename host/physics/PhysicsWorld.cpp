@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/core/Object.h"
 #include "host/core/Time.h"
@@ -126,6 +127,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Slot> slots;
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // parallel to slots
+    std::uint64_t changesSeen = 0;
+    bool slotsAdded = false;  // an entry was made since the last look (its transform may move before it)
     std::vector<PhysicsEntry*> dynamicOrder;
     bool orderDirty = true;
 
@@ -139,6 +142,7 @@ struct PhysicsWorld::Impl {
     // Query state, kept so queries allocate nothing.
     struct RayQuery {
         Vector3 origin, direction, inverse;
+        int sign[3];
         float best;
         LayerMask mask;
         bool hitTriggers;
@@ -156,6 +160,9 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Many parts move every step: one tree-against-tree pass finds their pairs faster than
+        // a query per moved part.
+        broadphase.m_deferedcollide = true;
         world.setGravity(btVector3(0, btScalar(-9.81), 0));
         // Only moving objects need their bounds refreshed each step.
         world.setForceUpdateAllAabbs(false);
@@ -169,6 +176,7 @@ struct PhysicsWorld::Impl {
         e.transform = &transform;
         e.slot = slots.size();
         slots.push_back({&transform, transform.Version(), &e});
+        slotsAdded = true;
         entries.push_back(std::move(owned));
         return e;
     }
@@ -463,11 +471,15 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync() {
+        // Nothing moved anywhere since the last look: the usual case between two queries.
+        if (Transform::AnyChange() == changesSeen && !slotsAdded) return;
+        slotsAdded = false;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             // A rebuilt entry goes to the end, already current; whatever took its place is
             // looked at again.
             if (slots[i].transform->Version() != slots[i].seen && Follow(slots[i])) --i;
         }
+        changesSeen = Transform::AnyChange();
     }
 
     void SortDynamic() {
@@ -582,24 +594,18 @@ struct PhysicsWorld::Impl {
 
     // ---- queries ----
 
-    bool RayAabb(const btDbvtVolume& v, float limit) const {
+    // Where the ray enters a node's box, or infinity when it misses it within the best hit.
+    float Enter(const btDbvtVolume& v) const {
         const btVector3& mn = v.Mins();
         const btVector3& mx = v.Maxs();
-        float tmin = 0, tmax = limit;
+        float lo = 0, hi = ray.best;
         for (int i = 0; i < 3; ++i) {
-            const float o = ray.origin[i], inv = ray.inverse[i];
-            float t1 = (float(mn[i]) - o) * inv;
-            float t2 = (float(mx[i]) - o) * inv;
-            if (inv < 0) std::swap(t1, t2);
-            if (!(t1 <= tmax && t2 >= tmin)) {
-                // A zero direction component gives 0 * inf; inside the slab it does not exclude.
-                if (ray.direction[i] == 0 && o >= float(mn[i]) && o <= float(mx[i])) continue;
-                return false;
-            }
-            tmin = std::max(tmin, t1);
-            tmax = std::min(tmax, t2);
+            const float near = (float((ray.sign[i] ? mx : mn)[i]) - ray.origin[i]) * ray.inverse[i];
+            const float far = (float((ray.sign[i] ? mn : mx)[i]) - ray.origin[i]) * ray.inverse[i];
+            lo = std::max(lo, near);
+            hi = std::min(hi, far);
         }
-        return true;
+        return lo <= hi ? lo : std::numeric_limits<float>::infinity();
     }
 
     void RayLeaf(const btDbvtNode* leaf) {
@@ -608,28 +614,32 @@ struct PhysicsWorld::Impl {
         if (!e) return;
         for (Collider* c : e->colliders) {
             if (c->isTrigger() && !ray.hitTriggers) continue;
-            const int layer = c->gameObject().layer();
-            if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
             ShapeRayHit h;
             if (!RayShape(c->placed, ray.origin, ray.direction, ray.best, h)) continue;
             if (ray.collider && (h.distance > ray.best || (h.distance == ray.best && c->Serial() > ray.collider->Serial())))
                 continue;
+            // The layer last: it lives on the object, a memory access that most candidates never need.
+            const int layer = c->gameObject().layer();
+            if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
             ray.best = std::min(ray.best, h.distance);
             ray.hit = h;
             ray.collider = c;
         }
     }
 
-    // Nearer child first, and nothing beyond the best hit so far.
+    // Nearer child first; a child is skipped once the best hit lies before its box.
     void RayNode(const btDbvtNode* node) {
-        if (!node || !RayAabb(node->volume, ray.best + 1e-3f)) return;
         if (node->isleaf()) { RayLeaf(node); return; }
-        const btDbvtNode* first = node->childs[0];
-        const btDbvtNode* second = node->childs[1];
-        const btVector3 o = ToBt(ray.origin);
-        if ((first->volume.Center() - o).length2() > (second->volume.Center() - o).length2()) std::swap(first, second);
-        RayNode(first);
-        RayNode(second);
+        const btDbvtNode* a = node->childs[0];
+        const btDbvtNode* b = node->childs[1];
+        float ta = Enter(a->volume), tb = Enter(b->volume);
+        if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
+        if (ta <= ray.best) RayNode(a);
+        if (tb <= ray.best) RayNode(b);
+    }
+
+    void RayRoot(const btDbvtNode* root) {
+        if (root && Enter(root->volume) <= ray.best) RayNode(root);
     }
 
     void SphereNode(const btDbvtNode* node) {
@@ -668,9 +678,16 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+namespace {
+PhysicsWorld* currentWorld = nullptr;  // the world of the running host (one host at a time)
+}
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) { currentWorld = this; }
+
+PhysicsWorld* PhysicsWorld::Current() { return currentWorld; }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (currentWorld == this) currentWorld = nullptr;
     for (CharacterJoint* j : impl->joints) {
         impl->Unjoin(*j);
         j->world = nullptr;
@@ -720,7 +737,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     auto& ray = impl->ray;
     ray.origin = origin;
     ray.direction = direction / length;
-    for (int i = 0; i < 3; ++i) ray.inverse[i] = ray.direction[i] == 0 ? 1e30f : 1.0f / ray.direction[i];
+    for (int i = 0; i < 3; ++i) {
+        ray.inverse[i] = ray.direction[i] == 0 ? 1e30f : 1.0f / ray.direction[i];
+        ray.sign[i] = ray.inverse[i] < 0;
+    }
     // An unbounded ray ends where the world does.
     const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
     const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;
@@ -729,7 +749,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     ray.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                       (triggers == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
     ray.collider = nullptr;
-    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayNode(set.m_root);
+    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayRoot(set.m_root);
     if (!ray.collider) return false;
     hit.collider = ray.collider;
     hit.rigidbody = ray.collider->attachedRigidbody();

@@ -30,6 +30,8 @@ public:
     // The world of a host, made on first use.
     static PhysicsWorld& Ensure(Host& host);
     static PhysicsWorld* Of(const Host& host) { return host.GetSystem<PhysicsWorld>(); }
+    // The world of the running host, or null; what the Physics queries use.
+    static PhysicsWorld* Current();
 
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);
