@@ -20,6 +20,7 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 
 void Transform::Invalidate() {
     ++version;
+    ++anyChange;
     if (dirty) {
         // Already stale: children were marked when this one was, but their versions must move.
         for (Transform* c : children) c->Invalidate();

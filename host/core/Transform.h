@@ -66,6 +66,9 @@ public:
     // Increases whenever the world placement of this transform may have changed; colliders
     // and renderers compare it to know when to follow.
     std::uint32_t Version() const { return version; }
+    // Increases whenever any transform's world placement may have changed, so something that
+    // follows many transforms (the physics world) can skip looking at each when nothing moved.
+    static std::uint64_t AnyChange() { return anyChange; }
 
     void Fields(FieldVisitor& v) override;
     void OnValidate() override;
@@ -90,6 +93,7 @@ private:
     mutable Quaternion worldRotation = math::Identity();
     mutable Vector3 worldScale{1, 1, 1};
     std::uint32_t version = 1;
+    inline static std::uint64_t anyChange = 0;
 };
 
 }  // namespace host
