@@ -230,28 +230,33 @@ void Host::Step(double realDelta) {
     while (step > 0 && clock.fixedTime + step <= clock.time + TIME_EPSILON) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        for (std::size_t i = 0, n = fixedUpdaters.size(); i < n; ++i) {
-            Component* c = fixedUpdaters[i];
-            if (c->started && !c->destroyRequested && c->isActiveAndEnabled()) Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
+        RunHook(fixedUpdaters, "FixedUpdate", &Component::FixedUpdate);
         for (auto& s : systems) s->OnFixedStep(static_cast<float>(step));
         clock.inFixedStep = false;
         RunPendingStarts();
     }
 
     RunPendingStarts();
-    for (std::size_t i = 0, n = updaters.size(); i < n; ++i) {
-        Component* c = updaters[i];
-        if (c->started && !c->destroyRequested && c->isActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
-    }
+    RunHook(updaters, "Update", &Component::Update);
     RunRoutines();
     RunInvokes();
-    for (std::size_t i = 0, n = lateUpdaters.size(); i < n; ++i) {
-        Component* c = lateUpdaters[i];
-        if (c->started && !c->destroyRequested && c->isActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
+    RunHook(lateUpdaters, "LateUpdate", &Component::LateUpdate);
     EndOfFrame();
     for (auto& s : systems) s->OnRender();
+}
+
+void Host::RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*call)()) {
+    // Components added by a hook wait for the next frame; the list may grow (and move) meanwhile,
+    // so it is indexed afresh each time. Components lie apart on the heap: asking for the next
+    // few (and then their objects) ahead of time hides most of the wait for memory.
+    constexpr std::size_t AHEAD = 8;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(list[i + AHEAD]);
+        if (i + AHEAD / 2 < n) __builtin_prefetch(list[i + AHEAD / 2]->object);
+        Component* c = list[i];
+        if (Runs(*c)) Guarded(*c, hook, [&] { (c->*call)(); });
+    }
 }
 
 void Host::EndOfFrame() {

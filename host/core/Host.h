@@ -170,6 +170,12 @@ private:
     friend class Component;
     friend class ContentLoader;
     friend class Transform;
+    // Whether a registered component gets its per-frame hooks now (inline: it runs for every
+    // component in every frame; registered components are never prototypes).
+    static bool Runs(const Component& c) {
+        return c.started && c.isEnabled && !c.destroyRequested && c.object->hierarchyActive;
+    }
+    void RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*call)());
     void RunPendingStarts();
     void RunRoutines();
     void RunInvokes();

@@ -30,8 +30,7 @@ void Transform::Invalidate() {
     for (Transform* c : children) c->Invalidate();
 }
 
-void Transform::Refresh() const {
-    if (!dirty) return;
+void Transform::Recompute() const {
     if (parentTransform) {
         parentTransform->Refresh();
         const Vector3& ps = parentTransform->worldScale;

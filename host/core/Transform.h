@@ -77,7 +77,11 @@ private:
     friend class Object;
     friend class Host;
     void Invalidate();
-    void Refresh() const;
+    // Inline: most reads find the cached placement current.
+    void Refresh() const {
+        if (dirty) Recompute();
+    }
+    void Recompute() const;
     void DetachFromParent();
     // First placement of a new object under a parent, keeping its local placement.
     void AttachInitial(Transform& parent);
