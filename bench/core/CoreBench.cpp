@@ -1,0 +1,150 @@
+// The frame loop and template copies at the sizes the game reaches:
+//   a frame of 1,000 objects with three components each (target: at most 50 us),
+//   instantiating a 200-object template (target: at most 1 ms).
+
+#include <benchmark/benchmark.h>
+
+#include "host/core/ComponentRegistry.h"
+#include "host/core/ContentLoader.h"
+#include "host/core/Host.h"
+#include "host/core/Log.h"
+#include "host/core/Template.h"
+#include "host/core/Time.h"
+
+namespace {
+
+// Moves its object a little every frame, as a mover does.
+class BenchMover final : public host::Component {
+    HOST_COMPONENT(BenchMover)
+public:
+    host::Vector3 Velocity{0.1f, 0, 0.2f};
+    void Fields(host::FieldVisitor& v) override { v("Velocity", Velocity); }
+    void Update() override { transform().SetLocalPosition(transform().localPosition() + Velocity * host::Time::deltaTime()); }
+};
+
+// Reads where its object is after everything moved, as a follower or a camera does.
+class BenchWatcher final : public host::Component {
+    HOST_COMPONENT(BenchWatcher)
+public:
+    host::Ref<host::Transform> Target;
+    float Distance = 0;
+    void Fields(host::FieldVisitor& v) override { v("Target", Target); }
+    void LateUpdate() override {
+        if (Target) Distance = glm::length(Target->position() - transform().position());
+    }
+};
+
+// Counts physics steps and turns, as a body-driven part does.
+class BenchSpinner final : public host::Component {
+    HOST_COMPONENT(BenchSpinner)
+public:
+    float Rate = 30;
+    int Steps = 0;
+    void Fields(host::FieldVisitor& v) override { v("Rate", Rate); }
+    void FixedUpdate() override { ++Steps; }
+    void Update() override { transform().Rotate(host::Vector3{0, 1, 0}, Rate * host::Time::deltaTime()); }
+};
+
+HOST_REGISTER_COMPONENT(BenchMover);
+HOST_REGISTER_COMPONENT(BenchWatcher);
+HOST_REGISTER_COMPONENT(BenchSpinner);
+
+// A level's pieces: every component has per-frame hooks and reads its placement, one object
+// in ten moves and turns (the rest stand still, as most of a level does).
+class BenchPiece final : public host::Component {
+    HOST_COMPONENT(BenchPiece)
+public:
+    bool Moves = false;
+    float Height = 0;
+    int Steps = 0;
+    void Fields(host::FieldVisitor& v) override { v("Moves", Moves); }
+    void FixedUpdate() override { ++Steps; }
+    void Update() override {
+        if (Moves) transform().SetLocalPosition(transform().localPosition() + host::Vector3{0, 0.01f, 0});
+    }
+    void LateUpdate() override { Height = transform().position().y; }
+};
+HOST_REGISTER_COMPONENT(BenchPiece);
+
+void FrameOf1000Objects(benchmark::State& state) {
+    host::Log::SetEchoEnabled(false);
+    host::Host h;
+    host::Transform* lastRoot = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+        host::Transform* parent = (i % 10 == 0) ? nullptr : lastRoot;
+        host::Object& o = h.CreateObject("O" + std::to_string(i), parent);
+        if (!parent) lastRoot = &o.transform();
+        for (int k = 0; k < 3; ++k) o.AddComponent<BenchPiece>().Moves = (k == 0 && i % 10 == 0);
+    }
+    h.Step(1.0 / 60);
+    for (auto _ : state) h.Step(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(h.ObjectCount());
+}
+BENCHMARK(FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+// The worst case: every object moves, turns and reads where it and its parent are.
+void FrameOf1000MovingObjects(benchmark::State& state) {
+    host::Log::SetEchoEnabled(false);
+    host::Host h;
+    // 100 roots with 9 children each: objects under moving parents, as in a level.
+    host::Transform* lastRoot = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+        host::Transform* parent = (i % 10 == 0) ? nullptr : lastRoot;
+        host::Object& o = h.CreateObject("O" + std::to_string(i), parent);
+        if (!parent) lastRoot = &o.transform();
+        o.AddComponent<BenchMover>();
+        o.AddComponent<BenchWatcher>().Target = lastRoot;
+        o.AddComponent<BenchSpinner>();
+    }
+    h.Step(1.0 / 60);
+    for (auto _ : state) h.Step(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(h.ObjectCount());
+}
+BENCHMARK(FrameOf1000MovingObjects)->Unit(benchmark::kMicrosecond);
+
+std::string TemplateText(int objects) {
+    // A root with rows of 9 children, each child with two components, references inside.
+    std::string children;
+    int made = 1;
+    for (int row = 0; made < objects; ++row) {
+        std::string kids;
+        const int rowStart = made;
+        ++made;
+        for (int k = 0; k < 9 && made < objects; ++k, ++made) {
+            kids += std::string(kids.empty() ? "" : ",") + R"({"name": "K)" + std::to_string(k) +
+                    R"(", "position": [1, 0, 0], "components": [{"type": "BenchMover", "Velocity": [0, 1, 0]},
+                      {"type": "BenchWatcher", "Target": {"ref": "R)" + std::to_string(row) +
+                    R"(", "component": "Transform"}}]})";
+        }
+        (void)rowStart;
+        children += std::string(children.empty() ? "" : ",") + R"({"name": "R)" + std::to_string(row) +
+                    R"(", "components": [{"type": "BenchSpinner"}], "children": [)" + kids + "]}";
+    }
+    return R"({"name": "Level", "components": [{"type": "BenchSpinner"}], "children": [)" + children + "]}";
+}
+
+void InstantiateTemplateOf200Objects(benchmark::State& state) {
+    host::Log::SetEchoEnabled(false);
+    host::Host h;
+    auto level = h.Content().TemplateFromText(TemplateText(200), "bench/Level");
+    if (!level) {
+        state.SkipWithError("the template did not build");
+        return;
+    }
+    std::size_t count = 0;
+    for (auto _ : state) {
+        host::Object* copy = h.Instantiate(*level);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        count = h.ObjectCount();
+        h.Destroy(*copy);
+        h.Step(1.0 / 60);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(count - 200);  // live copy, without the template
+}
+BENCHMARK(InstantiateTemplateOf200Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
