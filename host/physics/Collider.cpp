@@ -39,6 +39,9 @@ void Collider::Fields(FieldVisitor& v) {
     v("Center", centerOffset);
 }
 
+// Fields written from outside (an override, a copy) take effect like the setters.
+void Collider::OnValidate() { ShapeChanged(); }
+
 void Collider::OnEnable() { PhysicsWorld::Ensure(host()).Add(*this); }
 void Collider::OnDisable() {
     if (world) world->Remove(*this, true);

@@ -34,6 +34,7 @@ public:
     std::uint64_t Serial() const { return serial; }
 
     void Fields(FieldVisitor& v) override;
+    void OnValidate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

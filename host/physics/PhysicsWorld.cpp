@@ -491,8 +491,9 @@ struct PhysicsWorld::Impl {
                 dynamicOrder.push_back(e.get());
             }
         // Parents before children, so writing a parent does not move a child already written.
-        std::stable_sort(dynamicOrder.begin(), dynamicOrder.end(),
-                         [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->depth < b->depth; });
+        std::sort(dynamicOrder.begin(), dynamicOrder.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) {
+            return a->depth != b->depth ? a->depth < b->depth : a->slot < b->slot;
+        });
         orderDirty = false;
     }
 
@@ -927,6 +928,13 @@ void PhysicsWorld::ApplyBodyMode(Rigidbody& body) {
     impl->ApplyGravityFlag(*e);
     impl->slots[e->slot].seen = t.Version();
     impl->orderDirty = true;
+}
+
+void PhysicsWorld::Revalidate(Rigidbody& body) {
+    if (!body.entry) return;
+    if (body.entry->Rigid()->isKinematicObject() != body.isKinematic()) ApplyBodyMode(body);
+    ApplyMass(body);
+    ApplyGravity(body);
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody& body) {

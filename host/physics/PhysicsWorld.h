@@ -74,6 +74,7 @@ private:
 
     // Body state, for Rigidbody.
     void ApplyBodyMode(Rigidbody& body);
+    void Revalidate(Rigidbody& body);
     void ApplyMass(Rigidbody& body);
     void ApplyGravity(Rigidbody& body);
     Vector3 Velocity(const Rigidbody& body) const;

@@ -101,6 +101,14 @@ void Rigidbody::Fields(FieldVisitor& v) {
     v("Interpolation", interpolationMode);
 }
 
+// Fields written from outside (an override, a copy) take effect like the setters.
+void Rigidbody::OnValidate() {
+    if (!(bodyMass > 0)) bodyMass = 1e-7f;
+    if (linearDrag < 0) linearDrag = 0;
+    if (rotationalDrag < 0) rotationalDrag = 0;
+    if (world) world->Revalidate(*this);
+}
+
 void Rigidbody::OnEnable() { PhysicsWorld::Ensure(host()).Add(*this); }
 void Rigidbody::OnDisable() {
     if (world) world->Remove(*this, true);

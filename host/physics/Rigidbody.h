@@ -62,6 +62,7 @@ public:
                            ForceMode mode = ForceMode::Force);
 
     void Fields(FieldVisitor& v) override;
+    void OnValidate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
