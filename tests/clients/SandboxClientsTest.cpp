@@ -177,6 +177,7 @@ TEST(MaskSecretTest, Forms) {
 }
 
 TEST_F(SandboxClientsTest, EachThreadKeepsItsOrderAndNothingIsLost) {
+    host::Trace::SetCurrent(nullptr);  // without a trace the workers build the arguments
     Make();
     constexpr int THREADS = 8, CALLS = 500;
     std::vector<std::thread> threads;
