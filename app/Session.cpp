@@ -4,6 +4,7 @@
 
 #include "host/audio/AudioSystem.h"
 #include "host/clients/SandboxAnalyticsClients.h"
+#include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
 #include "host/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@
 namespace app {
 
 Session::Session(const RunSettings& settings) {
+    host::clients::SetThreadName("main");
     host::Trace::SetCurrent(&trace);
     if (!settings.traceFile.empty()) {
         std::string error;

@@ -42,6 +42,12 @@ void Trace::SetKeepInMemory(bool value) {
 }
 
 void Trace::SetClock(std::int64_t f, double t, double rt) {
+    // Written out once a frame rather than once a record: a crash loses at most a frame.
+    if (unflushed.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(mutex);
+        if (out.is_open()) out.flush();
+        unflushed = false;
+    }
     frame.store(f, std::memory_order_relaxed);
     gameTime.store(t, std::memory_order_relaxed);
     realTime.store(rt, std::memory_order_relaxed);
@@ -63,7 +69,7 @@ void Trace::Emit(std::string_view kind, nlohmann::json fields) {
     std::lock_guard lock(mutex);
     if (out.is_open()) {
         out << line << '\n';
-        out.flush();
+        unflushed = true;
     }
     if (observer || keep) {
         fields["f"] = f;

@@ -34,13 +34,14 @@ public:
     // is read from the clock that the frame loop publishes.
     void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
 
-    // The frame loop publishes its clock here before each phase.
+    // The frame loop publishes its clock here once a frame (and writes out what is pending).
     void SetClock(std::int64_t frame, double gameTime, double realTime);
 
     // The trace of the current run, for code that has no host at hand (log, service clients).
     static Trace* Current();
     static void SetCurrent(Trace* trace);
 
+    // Whether anything takes records (a file, the kept records or an observer).
     bool Active() const { return active.load(std::memory_order_relaxed); }
 
     // Records kept in memory (only with SetKeepInMemory(true)), optionally of one kind.
@@ -58,6 +59,7 @@ private:
     std::vector<nlohmann::json> kept;
     Observer observer;
     std::atomic<bool> active{false};
+    std::atomic<bool> unflushed{false};
     std::atomic<std::int64_t> frame{0};
     std::atomic<double> gameTime{0};
     std::atomic<double> realTime{0};
