@@ -8,7 +8,6 @@ namespace host {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object->transform(); }
 Host& Component::host() const { return object->host(); }
 
 bool Component::isActiveAndEnabled() const {

@@ -48,7 +48,8 @@ public:
     ~Component() override;
 
     Object& gameObject() const { return *object; }
-    Transform& transform() const;
+    // Kept on the component: hooks read their placement every frame.
+    Transform& transform() const { return *placement; }
     Host& host() const;
 
     bool enabled() const { return isEnabled; }
@@ -112,6 +113,7 @@ private:
     bool IsInvokingKey(const InvokeKey& key) const;
 
     Object* object = nullptr;
+    Transform* placement = nullptr;
     unsigned hooks = 0;
     bool isEnabled = true;
     bool awoken = false;

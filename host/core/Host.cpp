@@ -230,32 +230,44 @@ void Host::Step(double realDelta) {
     while (step > 0 && clock.fixedTime + step <= clock.time + TIME_EPSILON) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        RunHook(fixedUpdaters, "FixedUpdate", &Component::FixedUpdate);
+        RunHook<&Component::FixedUpdate>(fixedUpdaters, "FixedUpdate");
         for (auto& s : systems) s->OnFixedStep(static_cast<float>(step));
         clock.inFixedStep = false;
         RunPendingStarts();
     }
 
     RunPendingStarts();
-    RunHook(updaters, "Update", &Component::Update);
+    RunHook<&Component::Update>(updaters, "Update");
     RunRoutines();
     RunInvokes();
-    RunHook(lateUpdaters, "LateUpdate", &Component::LateUpdate);
+    RunHook<&Component::LateUpdate>(lateUpdaters, "LateUpdate");
     EndOfFrame();
     for (auto& s : systems) s->OnRender();
 }
 
-void Host::RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*call)()) {
+template <void (Component::*Hook)()>
+void Host::RunHook(const std::vector<Component*>& list, const char* hookName) {
     // Components added by a hook wait for the next frame; the list may grow (and move) meanwhile,
     // so it is indexed afresh each time. Components lie apart on the heap: asking for the next
-    // few (and then their objects) ahead of time hides most of the wait for memory.
+    // few ahead of time hides most of the wait for memory. One guard covers the whole pass; a
+    // hook that throws is reported and the pass goes on with the next component.
     constexpr std::size_t AHEAD = 8;
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(list[i + AHEAD]);
-        if (i + AHEAD / 2 < n) __builtin_prefetch(list[i + AHEAD / 2]->object);
-        Component* c = list[i];
-        if (Runs(*c)) Guarded(*c, hook, [&] { (c->*call)(); });
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (i + AHEAD < n) __builtin_prefetch(list[i + AHEAD]);
+                Component* c = list[i];
+                if (Runs(*c)) (c->*Hook)();
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string(hookName) + " of " + list[i]->TypeName() + " on " + list[i]->gameObject().Path() + " failed: " + e.what());
+            ++i;
+        } catch (...) {
+            Log::Error(std::string(hookName) + " of " + list[i]->TypeName() + " on " + list[i]->gameObject().Path() + " failed");
+            ++i;
+        }
     }
 }
 

@@ -172,10 +172,11 @@ private:
     friend class Transform;
     // Whether a registered component gets its per-frame hooks now (inline: it runs for every
     // component in every frame; registered components are never prototypes).
-    static bool Runs(const Component& c) {
-        return c.started && c.isEnabled && !c.destroyRequested && c.object->hierarchyActive;
-    }
-    void RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*call)());
+    // enabledCalled stands for "enabled and active in the hierarchy" (OnEnable was the last of
+    // OnEnable/OnDisable called), so the check reads the component alone, not its object.
+    static bool Runs(const Component& c) { return c.started && c.enabledCalled && !c.destroyRequested; }
+    template <void (Component::*Hook)()>
+    void RunHook(const std::vector<Component*>& list, const char* hookName);
     void RunPendingStarts();
     void RunRoutines();
     void RunInvokes();

@@ -99,6 +99,7 @@ Component* Object::GetComponentByName(std::string_view typeName) const {
 Component& Object::AddComponentInstance(std::unique_ptr<Component> component, unsigned hooks) {
     Component* c = component.get();
     c->object = this;
+    c->placement = transformComponent ? transformComponent : static_cast<Transform*>(c);
     c->hooks = hooks;
     components.push_back(std::move(component));
     if (prototype || destroyRequested) return *c;

@@ -34,7 +34,8 @@ void Transform::Recompute() const {
     if (parentTransform) {
         parentTransform->Refresh();
         const Vector3& ps = parentTransform->worldScale;
-        worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
+        // Both are unit quaternions (locals are normalised when set), so the product is too.
+        worldRotation = parentTransform->worldRotation * localRot;
         worldPosition = parentTransform->worldPosition + parentTransform->worldRotation * (ps * localPos);
         worldScale = ps * localScl;
     } else {
