@@ -1,6 +1,6 @@
 # Helpers shared by every module's CMakeLists.
 
-set(LANCER_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+set(LANCER_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # lancer_library(NAME SOURCES ... DEPS ...)
 # Components register themselves from static initialisers, so modules are linked whole

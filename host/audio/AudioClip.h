@@ -48,6 +48,8 @@ public:
     std::optional<AudioClipRecipe> recipe;  // used when no file is given
 
     void Fields(FieldVisitor& v) override { v("name", name); v("file", file); v("recipe", recipe); }
+    // Synthesises or reads the samples at load, not at the first Play in the middle of a level.
+    void OnLoaded() override { Prepare(); }
 
     static std::shared_ptr<AudioClip> FromRecipe(std::string name, const AudioClipRecipe& recipe);
     // Interleaved samples in [-1, 1].

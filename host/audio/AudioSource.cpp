@@ -30,10 +30,6 @@ void AudioSource::Fields(FieldVisitor& v) {
     v("outputAudioMixerGroup", outputAudioMixerGroup);
 }
 
-void AudioSource::Awake() {
-    if (clip) clip->Prepare();  // synthesise now rather than at the first Play in the middle of a level
-}
-
 void AudioSource::OnValidate() {
     if (clip) clip->Prepare();
     Rebase(Now());  // a pitch written from outside applies from now on

@@ -48,7 +48,6 @@ public:
     float time() const;
 
     void Fields(FieldVisitor& v) override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

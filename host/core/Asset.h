@@ -14,6 +14,9 @@ public:
     ~Asset() override = default;
     virtual const char* TypeName() const = 0;
     virtual void Fields(FieldVisitor&) {}
+    // Called once its fields (and any overrides) are read from content: the place to prepare
+    // what the asset makes from them, before a scene needs it.
+    virtual void OnLoaded() {}
     // Content path it was loaded from ("data/GameData"), empty when made in code.
     const std::string& AssetPath() const { return path; }
 

@@ -116,18 +116,6 @@ std::vector<std::string> ChainOf(Component& component, const void* ptr, FieldKin
     return {};
 }
 
-std::vector<std::string> SplitWhere(const std::string& field, const std::string& where) {
-    std::vector<std::string> chain{field};
-    std::size_t i = 0;
-    while (i < where.size()) {
-        std::size_t j = where.find_first_of("[.", i + 1);
-        if (j == std::string::npos) j = where.size();
-        chain.push_back(where.substr(i, j - i));
-        i = j;
-    }
-    return chain;
-}
-
 // Index path of an object below a template root.
 std::vector<std::size_t> IndexPath(const Object& root, const Object& object) {
     std::vector<std::size_t> path;
@@ -703,6 +691,7 @@ std::shared_ptr<Asset> ContentLoader::LoadAsset(const std::string& path, std::st
     }
     for (auto& p : ctx.pending) Report(p.origin + ": an asset cannot refer to scene objects; the field stays empty");
     ApplyAssetOverrides(path, *asset);
+    asset->OnLoaded();
     return asset;
 }
 

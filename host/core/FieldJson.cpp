@@ -79,14 +79,6 @@ bool ReadColor(const json& v, Color& c) {
     return false;
 }
 
-OpArg ToOpArg(const json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
-    if (v.is_string()) return v.get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 void ReadField(const json& v, const FieldRef& f, FieldReadContext& ctx, const std::string& where) {

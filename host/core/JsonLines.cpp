@@ -68,7 +68,7 @@ JsonLines::JsonLines(std::string_view text) {
         if (c == '{' || c == '[') {
             valueStarts();
             const std::string base = currentPointer();
-            stack.push_back({c == '{', base});
+            stack.push_back(Frame{c == '{', base, {}, 0, true});
             continue;
         }
         // A bare value: number, true, false, null.
