@@ -255,36 +255,39 @@ void ContentLoader::Report(const std::string& message) {
     Log::Error(message);
 }
 
-std::shared_ptr<ContentLoader::SourceFile> ContentLoader::ReadSource(const std::string& relative, const std::string& label,
-                                                                     std::string* error) {
-    const std::filesystem::path file = root / relative;
-    std::ifstream in(file, std::ios::binary);
+std::shared_ptr<ContentLoader::SourceFile> ContentLoader::ParseSource(std::string text, std::string label,
+                                                                      std::string* error) {
     auto src = std::make_shared<SourceFile>();
-    src->label = label.empty() ? (root.filename() / relative).generic_string() : label;
+    src->label = std::move(label);
+    src->text = std::move(text);
+    try {
+        src->doc = json::parse(src->text);
+    } catch (const json::parse_error& e) {
+        if (error)
+            *error = src->label + ":" + std::to_string(JsonLines::LineAtOffset(src->text, e.byte)) +
+                     ": not valid JSON: " + e.what();
+        return nullptr;
+    }
+    return src;
+}
+
+std::shared_ptr<ContentLoader::SourceFile> ContentLoader::ReadSource(const std::string& relative, std::string* error) {
+    const std::string label = (root.filename() / relative).generic_string();
+    std::ifstream in(root / relative, std::ios::binary);
     if (!in) {
-        const std::string msg = src->label + ": cannot read the file";
-        if (error) *error = msg;
+        if (error) *error = label + ": cannot read the file";
         return nullptr;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    src->text = ss.str();
-    try {
-        src->doc = json::parse(src->text);
-    } catch (const json::parse_error& e) {
-        const std::string msg = src->label + ":" + std::to_string(JsonLines::LineAtOffset(src->text, e.byte)) +
-                                ": not valid JSON: " + e.what();
-        if (error) *error = msg;
-        return nullptr;
-    }
-    return src;
+    return ParseSource(ss.str(), label, error);
 }
 
 int ContentLoader::SceneCount() {
     if (!scenesRead) {
         scenesRead = true;
         std::string error;
-        auto src = ReadSource("scenes/build.json", "", &error);
+        auto src = ReadSource("scenes/build.json", &error);
         if (!src) {
             if (!root.empty()) Report(error);
         } else if (!src->doc.is_object() || !src->doc.contains("scenes") || !src->doc["scenes"].is_array()) {
@@ -305,48 +308,36 @@ std::string ContentLoader::SceneName(int index) {
 }
 
 bool ContentLoader::BuildScene(int index) {
-    const std::string name = SceneName(index);
     std::string error;
-    auto src = ReadSource("scenes/" + name + ".json", "", &error);
+    auto src = ReadSource("scenes/" + SceneName(index) + ".json", &error);
     if (!src) {
         Report(error);
         return false;
     }
-    BuildContext ctx(*this, src);
-    std::vector<Object*> built;
-    const json& doc = src->doc;
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        ctx.pointer = "";
-        Report(ctx.Where() + "a scene is {\"objects\": [...]}, found " + DescribeJson(doc));
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["objects"].size(); ++i)
-        if (Object* o = BuildObject(doc["objects"][i], nullptr, ctx, "/objects/" + std::to_string(i))) built.push_back(o);
-    ResolvePending(ctx, nullptr);
-    ApplyOverridesTo(built);
-    for (Component* c : ctx.built) c->OnValidate();
-    return true;
+    return BuildObjects(src).has_value();
 }
 
 std::vector<Object*> ContentLoader::BuildFromText(const std::string& text, const std::string& label) {
-    auto src = std::make_shared<SourceFile>();
-    src->label = label;
-    src->text = text;
-    std::vector<Object*> built;
-    try {
-        src->doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Report(label + ":" + std::to_string(JsonLines::LineAtOffset(text, e.byte)) + ": not valid JSON: " + e.what());
-        return built;
-    }
-    BuildContext ctx(*this, src);
-    if (!src->doc.is_object() || !src->doc.contains("objects") || !src->doc["objects"].is_array()) {
-        Report(label + ":1: expected {\"objects\": [...]}, found " + DescribeJson(src->doc));
-        return built;
+    std::string error;
+    auto src = ParseSource(text, label, &error);
+    if (!src) {
+        Report(error);
+        return {};
     }
     Host::AwakeBatch batch(host);
-    for (std::size_t i = 0; i < src->doc["objects"].size(); ++i)
-        if (Object* o = BuildObject(src->doc["objects"][i], nullptr, ctx, "/objects/" + std::to_string(i))) built.push_back(o);
+    return BuildObjects(src).value_or(std::vector<Object*>{});
+}
+
+std::optional<std::vector<Object*>> ContentLoader::BuildObjects(std::shared_ptr<SourceFile> src) {
+    const json& doc = src->doc;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Report(src->label + ":1: a scene is {\"objects\": [...]}, found " + DescribeJson(doc));
+        return std::nullopt;
+    }
+    BuildContext ctx(*this, src);
+    std::vector<Object*> built;
+    for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+        if (Object* o = BuildObject(doc["objects"][i], nullptr, ctx, "/objects/" + std::to_string(i))) built.push_back(o);
     ResolvePending(ctx, nullptr);
     ApplyOverridesTo(built);
     for (Component* c : ctx.built) c->OnValidate();
@@ -577,41 +568,32 @@ std::shared_ptr<const Template> ContentLoader::LoadTemplate(const std::string& p
         if (error) *error = "the template " + path + " contains itself";
         return nullptr;
     }
-    std::string readError;
-    auto src = ReadSource(path + ".json", "", &readError);
-    if (!src) {
-        if (error) *error = readError;
-        return nullptr;
-    }
+    auto src = ReadSource(path + ".json", error);
+    if (!src) return nullptr;
     loadingTemplates.push_back(path);
-    auto t = std::make_shared<Template>();
-    t->path = path;
-    BuildContext ctx(*this, src);
-    ctx.prototype = true;
-    t->root = BuildObject(src->doc, nullptr, ctx, "");
+    auto t = BuildTemplate(src, path);
     loadingTemplates.pop_back();
-    if (!t->root) {
+    if (!t) {
         if (error) *error = src->label + ": the template could not be built";
         return nullptr;
     }
-    ResolvePending(ctx, t.get());
-    for (Component* c : ctx.built) c->OnValidate();
     templates[path] = t;
     return t;
 }
 
 std::shared_ptr<const Template> ContentLoader::TemplateFromText(const std::string& text, const std::string& label) {
-    auto src = std::make_shared<SourceFile>();
-    src->label = label;
-    src->text = text;
-    try {
-        src->doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Report(label + ":" + std::to_string(JsonLines::LineAtOffset(text, e.byte)) + ": not valid JSON: " + e.what());
+    std::string error;
+    auto src = ParseSource(text, label, &error);
+    if (!src) {
+        Report(error);
         return nullptr;
     }
+    return BuildTemplate(src, label);
+}
+
+std::shared_ptr<const Template> ContentLoader::BuildTemplate(std::shared_ptr<SourceFile> src, const std::string& path) {
     auto t = std::make_shared<Template>();
-    t->path = label;
+    t->path = path;
     BuildContext ctx(*this, src);
     ctx.prototype = true;
     t->root = BuildObject(src->doc, nullptr, ctx, "");
@@ -654,12 +636,8 @@ Object* ContentLoader::Instantiate(const Template& source, Transform* parent, co
 
 std::shared_ptr<Asset> ContentLoader::LoadAsset(const std::string& path, std::string* error) {
     if (auto it = assets.find(path); it != assets.end()) return it->second;
-    std::string readError;
-    auto src = ReadSource(path + ".json", "", &readError);
-    if (!src) {
-        if (error) *error = readError;
-        return nullptr;
-    }
+    auto src = ReadSource(path + ".json", error);
+    if (!src) return nullptr;
     const json& doc = src->doc;
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
         if (error) *error = src->label + ":1: an asset is {\"type\": \"Name\", fields...}, found " + DescribeJson(doc);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,11 @@ public:
 private:
     friend struct BuildContext;
     struct SourceFile;
-    std::shared_ptr<SourceFile> ReadSource(const std::string& relative, const std::string& label, std::string* error);
+    std::shared_ptr<SourceFile> ParseSource(std::string text, std::string label, std::string* error);
+    std::shared_ptr<SourceFile> ReadSource(const std::string& relative, std::string* error);
+    // The objects of a scene-format file into the running scene; none when it is not one.
+    std::optional<std::vector<Object*>> BuildObjects(std::shared_ptr<SourceFile> source);
+    std::shared_ptr<const Template> BuildTemplate(std::shared_ptr<SourceFile> source, const std::string& path);
     Object* BuildObject(const nlohmann::json& spec, Transform* parent, BuildContext& ctx, const std::string& pointer);
     void BuildComponent(const nlohmann::json& spec, Object& object, BuildContext& ctx, const std::string& pointer);
     void ResolvePending(BuildContext& ctx, Template* forTemplate);
