@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/RunSettings.h"
+#include "host/clients/haptics/SandboxHaptics.h"
 #include "host/core/Host.h"
 #include "host/core/Trace.h"
 #include "host/device/DeviceFacts.h"
@@ -43,6 +44,7 @@ private:
     host::Trace trace;
     std::unique_ptr<host::PrefsStore> prefs;
     host::DeviceFacts device;
+    host::clients::SandboxHaptics haptics;
     std::unique_ptr<host::Host> host;
     host::InputSystem* input = nullptr;
     bool quitSent = false;

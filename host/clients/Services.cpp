@@ -17,5 +17,6 @@ FirebaseAnalyticsClient& Services::Firebase() { return Bound(firebase, "Firebase
 GameAnalyticsClient& Services::GameAnalytics() { return Bound(gameAnalytics, "GameAnalytics"); }
 AppMetricaClient& Services::AppMetrica() { return Bound(appMetrica, "AppMetrica"); }
 AdjustClient& Services::Adjust() { return Bound(adjust, "Adjust"); }
+HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
 
 }  // namespace host::clients

@@ -11,6 +11,7 @@ class FirebaseAnalyticsClient;
 class GameAnalyticsClient;
 class AppMetricaClient;
 class AdjustClient;
+class HapticsClient;
 
 class Services {
 public:
@@ -19,11 +20,13 @@ public:
     static GameAnalyticsClient& GameAnalytics();
     static AppMetricaClient& AppMetrica();
     static AdjustClient& Adjust();
+    static HapticsClient& Haptics();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
     static void Bind(AppMetricaClient* client) { appMetrica.store(client, std::memory_order_release); }
     static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
+    static void Bind(HapticsClient* client) { haptics.store(client, std::memory_order_release); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -38,11 +41,13 @@ private:
     static inline std::atomic<GameAnalyticsClient*> gameAnalytics{nullptr};
     static inline std::atomic<AppMetricaClient*> appMetrica{nullptr};
     static inline std::atomic<AdjustClient*> adjust{nullptr};
+    static inline std::atomic<HapticsClient*> haptics{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
 template <> inline std::atomic<GameAnalyticsClient*>& Services::Slot() { return gameAnalytics; }
 template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return appMetrica; }
 template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
+template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptics; }
 
 }  // namespace host::clients
