@@ -344,29 +344,29 @@ std::optional<std::vector<Object*>> ContentLoader::BuildObjects(std::shared_ptr<
     return built;
 }
 
-Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildContext& ctx, const std::string& pointer) {
+Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildContext& ctx, const std::string& pointer) {
     ctx.pointer = pointer;
     ctx.component = nullptr;
     ctx.fieldName.clear();
     Object* const outer = ctx.object;
-    if (!spec.is_object()) {
-        Report(ctx.Where() + (outer ? " child" : "") + ": an object is {\"name\": ..., \"components\": [...]}, found " + DescribeJson(spec));
+    if (!entry.is_object()) {
+        Report(ctx.Where() + (outer ? " child" : "") + ": an object is {\"name\": ..., \"components\": [...]}, found " + DescribeJson(entry));
         return nullptr;
     }
     ctx.pointer = pointer;
     std::string name = "Object";
-    if (spec.contains("name")) {
-        if (spec["name"].is_string()) name = spec["name"].get<std::string>();
-        else Report(ctx.Where() + ": an object's name must be a text, found " + DescribeJson(spec["name"]));
+    if (entry.contains("name")) {
+        if (entry["name"].is_string()) name = entry["name"].get<std::string>();
+        else Report(ctx.Where() + ": an object's name must be a text, found " + DescribeJson(entry["name"]));
     }
 
     Object* object = nullptr;
-    if (spec.contains("instance")) {
+    if (entry.contains("instance")) {
         // A copy of a template, placed and renamed here.
         std::string error;
         std::shared_ptr<const Template> t;
-        if (spec["instance"].is_string()) t = LoadTemplate(spec["instance"].get<std::string>(), &error);
-        else error = "\"instance\" must be a template path, found " + DescribeJson(spec["instance"]);
+        if (entry["instance"].is_string()) t = LoadTemplate(entry["instance"].get<std::string>(), &error);
+        else error = "\"instance\" must be a template path, found " + DescribeJson(entry["instance"]);
         if (!t) {
             ctx.pointer = pointer + "/instance";
             Report(ctx.Where() + ": " + error);
@@ -374,7 +374,7 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
         }
         if (ctx.prototype) object = CopyObject(host, t->Root(), parent, true);
         else object = Instantiate(*t, parent, nullptr, nullptr);
-        if (!spec.contains("name")) name = object->name;
+        if (!entry.contains("name")) name = object->name;
     } else {
         object = ctx.prototype ? &host.CreatePrototype(name, parent) : &host.CreateObject(name, parent);
     }
@@ -382,17 +382,17 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
     if (ctx.prototype && !ctx.templateRoot) ctx.templateRoot = object;
     ctx.object = object;
     // Reported once the object exists, so the report names it rather than its parent.
-    for (auto& [key, _] : spec.items())
+    for (auto& [key, _] : entry.items())
         if (std::find(std::begin(ObjectKeys), std::end(ObjectKeys), key) == std::end(ObjectKeys)) {
             ctx.pointer = pointer + "/" + key;
             Report(ctx.Where() + ": unknown object member \"" + key + "\" (known: name, active, layer, position, rotation, scale, survives, components, children, instance, overrides)");
         }
 
     auto readInto = [&](const char* key, auto& value) {
-        if (!spec.contains(key)) return false;
+        if (!entry.contains(key)) return false;
         ctx.pointer = pointer + "/" + key;
         ctx.fieldName = key;
-        ReadField(spec[key], MakeFieldRef(value), ctx);
+        ReadField(entry[key], MakeFieldRef(value), ctx);
         ctx.fieldName.clear();
         return true;
     };
@@ -412,8 +412,8 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
     bool survives = false;
     if (readInto("survives", survives) && survives) object->DontDestroyOnLoad();
 
-    if (spec.contains("components")) {
-        const json& list = spec["components"];
+    if (entry.contains("components")) {
+        const json& list = entry["components"];
         if (!list.is_array()) {
             ctx.pointer = pointer + "/components";
             Report(ctx.Where() + ": components must be a list, found " + DescribeJson(list));
@@ -424,8 +424,8 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
             }
         }
     }
-    if (spec.contains("overrides")) {
-        const json& o = spec["overrides"];
+    if (entry.contains("overrides")) {
+        const json& o = entry["overrides"];
         ctx.pointer = pointer + "/overrides";
         ctx.component = nullptr;
         if (!o.is_object()) Report(ctx.Where() + ": overrides must be an object {\"Child/Component.Field\": value}, found " + DescribeJson(o));
@@ -445,8 +445,8 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
                 if (!ok) Report(ctx.Where() + ": override \"" + path + "\": " + error);
             }
     }
-    if (spec.contains("children")) {
-        const json& list = spec["children"];
+    if (entry.contains("children")) {
+        const json& list = entry["children"];
         if (!list.is_array()) {
             ctx.pointer = pointer + "/children";
             Report(ctx.Where() + ": children must be a list, found " + DescribeJson(list));
@@ -462,22 +462,22 @@ Object* ContentLoader::BuildObject(const json& spec, Transform* parent, BuildCon
     return object;
 }
 
-void ContentLoader::BuildComponent(const json& spec, Object& object, BuildContext& ctx, const std::string& pointer) {
+void ContentLoader::BuildComponent(const json& entry, Object& object, BuildContext& ctx, const std::string& pointer) {
     ctx.pointer = pointer;
     ctx.component = nullptr;
     ctx.fieldName.clear();
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-        Report(ctx.Where() + ": a component is {\"type\": \"Name\", fields...}, found " + DescribeJson(spec));
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        Report(ctx.Where() + ": a component is {\"type\": \"Name\", fields...}, found " + DescribeJson(entry));
         return;
     }
-    const std::string type = spec["type"].get<std::string>();
+    const std::string type = entry["type"].get<std::string>();
     ctx.pointer = pointer + "/type";
     Component* c = nullptr;
     if (type == "Transform") {
         c = &object.transform();
     } else if (const auto* t = ComponentRegistry::FindComponent(type)) {
         auto made = t->make();
-        if (spec.contains("enabled") && spec["enabled"].is_boolean()) made->SetEnabledSilently(spec["enabled"].get<bool>());
+        if (entry.contains("enabled") && entry["enabled"].is_boolean()) made->SetEnabledSilently(entry["enabled"].get<bool>());
         c = &object.AddComponentInstance(std::move(made), t->hooks);
     } else {
         Report(ctx.Where() + ": unknown component type \"" + type + "\"; the component is left out");
@@ -485,13 +485,13 @@ void ContentLoader::BuildComponent(const json& spec, Object& object, BuildContex
     }
     ctx.component = c;
     ctx.built.push_back(c);
-    if (spec.contains("enabled") && !spec["enabled"].is_boolean()) {
+    if (entry.contains("enabled") && !entry["enabled"].is_boolean()) {
         ctx.pointer = pointer + "/enabled";
-        Report(ctx.Where() + ".enabled: expected true or false, found " + DescribeJson(spec["enabled"]));
+        Report(ctx.Where() + ".enabled: expected true or false, found " + DescribeJson(entry["enabled"]));
     }
     FieldCollector fields;
     c->Fields(fields);
-    for (auto& [key, value] : spec.items()) {
+    for (auto& [key, value] : entry.items()) {
         if (key == "type" || key == "enabled") continue;
         ctx.pointer = pointer + "/" + key;
         const FieldRef* field = nullptr;

@@ -68,8 +68,8 @@ private:
     // The objects of a scene-format file into the running scene; none when it is not one.
     std::optional<std::vector<Object*>> BuildObjects(std::shared_ptr<SourceFile> source);
     std::shared_ptr<const Template> BuildTemplate(std::shared_ptr<SourceFile> source, const std::string& path);
-    Object* BuildObject(const nlohmann::json& spec, Transform* parent, BuildContext& ctx, const std::string& pointer);
-    void BuildComponent(const nlohmann::json& spec, Object& object, BuildContext& ctx, const std::string& pointer);
+    Object* BuildObject(const nlohmann::json& entry, Transform* parent, BuildContext& ctx, const std::string& pointer);
+    void BuildComponent(const nlohmann::json& entry, Object& object, BuildContext& ctx, const std::string& pointer);
     void ResolvePending(BuildContext& ctx, Template* forTemplate);
     void ApplyOverridesTo(const std::vector<Object*>& built);
     void ApplyAssetOverrides(const std::string& path, Asset& asset);
