@@ -4,6 +4,7 @@
 
 #include "host/audio/AudioSystem.h"
 #include "host/clients/SandboxAnalyticsClients.h"
+#include "host/clients/SandboxTimeline.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -18,7 +19,7 @@
 
 namespace app {
 
-Session::Session(const RunSettings& settings) {
+Session::Session(const RunSettings& settings, Clock clock) {
     host::clients::SetThreadName("main");
     host::Trace::SetCurrent(&trace);
     if (!settings.traceFile.empty()) {
@@ -48,7 +49,9 @@ Session::Session(const RunSettings& settings) {
     options.overrides = settings.contentOverrides;
     host = std::make_unique<host::Host>(options);
     ApplyScreen(settings);
-    // Systems in the order the frame calls them.
+    // Systems in the order the frame calls them: the sandbox clients' answers that are due
+    // come first, then the frame's input.
+    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();

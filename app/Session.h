@@ -21,8 +21,12 @@ namespace app {
 
 class Session {
 public:
+    // How the run's clock goes: a virtual clock (headless: fixed frame times, the sandbox
+    // clients' answers settled before each frame) or the real one (a window).
+    enum class Clock { Virtual, Real };
+
     // Throws std::runtime_error with a message for the user when the run cannot start.
-    explicit Session(const RunSettings& settings);
+    explicit Session(const RunSettings& settings, Clock clock = Clock::Virtual);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

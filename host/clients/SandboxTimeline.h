@@ -1,0 +1,95 @@
+#pragma once
+// When the sandbox clients answer. A client's answer (an ad loaded, a fetch done, a consent form
+// closed) is a task due some seconds after the call, run on that client's own thread, as the
+// real clients call back from theirs. Time is the run's unscaled clock, published once a frame
+// by the timeline (a host system, run at the start of each frame):
+//
+// - on a virtual clock (headless) the timeline waits, before the frame goes on, until every task
+//   due by the frame's time has run, so a run repeats exactly while its threads are real;
+// - on a real clock (windowed) the frame never waits: tasks run as their time comes.
+//
+// A task that posts a follow-up due by the same time sees it run in the same wait.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/core/Host.h"
+
+namespace host::clients {
+
+class SandboxTimeline;
+
+// One client's thread of answers.
+class SandboxThread {
+public:
+    SandboxThread(SandboxTimeline& timeline, std::string name);
+    // Stops the thread; tasks not yet due are dropped.
+    ~SandboxThread();
+    SandboxThread(const SandboxThread&) = delete;
+    SandboxThread& operator=(const SandboxThread&) = delete;
+
+    // Runs `task` on this thread once the clock has passed `delaySeconds` from now. Any thread.
+    void After(double delaySeconds, std::function<void()> task);
+    // Tasks waiting (not yet run).
+    std::size_t Waiting() const;
+
+private:
+    friend class SandboxTimeline;
+    struct Task {
+        double due;
+        std::uint64_t order;
+        std::function<void()> run;
+    };
+    static bool Later(const Task& a, const Task& b);
+    void Run();
+    // Blocks until no task due by `now` is waiting or running on this thread.
+    void SettleUpTo(double now);
+    void Wake();
+
+    SandboxTimeline& timeline;
+    std::string name;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Task> tasks;  // kept as a heap, earliest first
+    std::uint64_t nextOrder = 0;
+    bool running = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+class SandboxTimeline final : public host::System {
+public:
+    // virtualClock: wait each frame for what is due (headless runs).
+    explicit SandboxTimeline(bool virtualClock);
+    ~SandboxTimeline() override;
+
+    // The time every task is measured against, in seconds of the unscaled clock.
+    double Now() const { return now.load(std::memory_order_acquire); }
+    bool VirtualClock() const { return isVirtual; }
+
+    // Publishes the frame's time and, on a virtual clock, waits for what is due by it.
+    void OnInput() override;
+    // Moves the clock (tests, and the frame through OnInput).
+    void AdvanceTo(double seconds);
+
+    // The timeline of the running host, or null.
+    static SandboxTimeline* Current();
+
+private:
+    friend class SandboxThread;
+    void Attach(SandboxThread& thread);
+    void Detach(SandboxThread& thread);
+
+    const bool isVirtual;
+    std::atomic<double> now{0};
+    std::mutex threadsMutex;  // guards the list while clients come and go
+    std::vector<SandboxThread*> threads;
+};
+
+}  // namespace host::clients
