@@ -799,6 +799,36 @@ void ContentLoader::ApplyAssetOverrides(const std::string& path, Asset& asset) {
     }
 }
 
+std::size_t ContentLoader::ReleaseUnused() {
+    std::size_t released = 0;
+    // A template may hold the last reference to another template or to an asset: repeat until
+    // a pass frees nothing.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = templates.begin(); it != templates.end();) {
+            if (it->second.use_count() == 1) {
+                host.MarkDestroyed(*it->second->root);
+                it = templates.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+        host.FreeDestroyed();
+        for (auto it = assets.begin(); it != assets.end();) {
+            if (it->second.use_count() == 1) {
+                it = assets.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
 std::vector<std::string> ContentLoader::UnmatchedOverrides() const {
     std::vector<std::string> out;
     for (auto& o : overrides)

@@ -54,6 +54,10 @@ public:
     // Writes one field: "Object/Path/ComponentType.Field" or "data/Asset.Field", value as JSON
     // text (bare words are taken as text). Used for --set; false with a reason on failure.
     bool ApplyOverride(const std::string& path, const std::string& value, std::string* error = nullptr);
+    // Forgets the templates and assets nothing refers to any more (a later use loads them
+    // again) and frees their objects. Returns how many went.
+    std::size_t ReleaseUnused();
+
     // Overrides given to the host that no loaded scene or asset has matched yet.
     std::vector<std::string> UnmatchedOverrides() const;
 

@@ -412,6 +412,11 @@ void Host::NotifyQuit() {
     quitRequested = true;
 }
 
+void Host::ReclaimUnusedMemory() {
+    const std::size_t released = content->ReleaseUnused();
+    Emit("os", {{"op", "reclaimMemory"}, {"released", released}});
+}
+
 void Host::NotifyLowMemory() {
     Emit("os", {{"op", "lowMemory"}});
     lowMemory();

@@ -107,6 +107,8 @@ public:
     void NotifyQuit();
     void NotifyLowMemory();
     Signal<> lowMemory;
+    // Frees what nothing refers to any more: templates and shared data no object holds.
+    void ReclaimUnusedMemory();
 
     // ---- systems ----
     template <class T, class... Args> T& AddSystem(Args&&... args) {

@@ -29,5 +29,6 @@ int Application::targetFrameRate() { return C().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { C().targetFrameRate = fps <= 0 ? -1 : fps; }
 bool Application::isPaused() { return C().paused; }
 void Application::Quit() { Host::Current().RequestQuit(); }
+void Application::ReclaimUnusedMemory() { Host::Current().ReclaimUnusedMemory(); }
 
 }  // namespace host

@@ -35,6 +35,8 @@ public:
     static bool isFocused() { return !isPaused(); }
     // Asks the run to end after this frame (the windowed shell closes, a headless run stops).
     static void Quit();
+    // Frees templates and shared data that nothing refers to any more.
+    static void ReclaimUnusedMemory();
 };
 
 }  // namespace host

@@ -177,3 +177,27 @@ TEST_F(Templates, AMissingTemplateIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reclaiming memory frees what no object refers to and keeps the rest; a later use reloads.
+TEST_F(Templates, ReclaimingMemoryFreesOnlyTemplatesNothingHolds) {
+    dir.Write("templates/Spare.json", R"({"name": "Spare", "children": [{"name": "A"}, {"name": "B"}]})");
+    auto spare = H().Content().LoadTemplate("templates/Spare");
+    ASSERT_TRUE(spare);
+    const std::size_t withSpare = H().ObjectCount();
+    spare.reset();
+
+    H().ReclaimUnusedMemory();
+    EXPECT_EQ(H().ObjectCount(), withSpare - 3) << "the spare template's three objects are freed";
+    EXPECT_EQ(H().Content().LoadTemplate("templates/Enemy"), enemy) << "the player still holds the enemy";
+
+    auto again = H().Content().LoadTemplate("templates/Spare");
+    ASSERT_TRUE(again) << "a later use loads it again";
+    EXPECT_EQ(H().ObjectCount(), withSpare);
+    Object* copy = H().Instantiate(*enemy);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->transform().Find("Eye"));
+}
+
+}  // namespace
