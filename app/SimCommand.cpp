@@ -50,20 +50,21 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
 
         const double seconds = (options.seconds <= 0 && options.frames <= 0) ? DEFAULT_SECONDS : options.seconds;
         const auto wallStart = std::chrono::steady_clock::now();
-        long frames = 0;
+        long steps = 0;
         double virtualTime = 0;
         while (!session.Host().QuitRequested()) {
-            if (options.frames > 0 && frames >= options.frames) break;
+            if (options.frames > 0 && steps >= options.frames) break;
             if (seconds > 0 && virtualTime + 1e-9 >= seconds) break;
             session.Step(options.dt);
             virtualTime += options.dt;
-            ++frames;
+            ++steps;
         }
         session.Quit();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        const double game = session.Host().Clocks().time;
-        std::printf("lancer sim: %ld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time\n", frames, game, wall,
-                    wall > 0 ? virtualTime / wall : 0.0);
+        // Frames the game ran (none while the application was paused) and its scaled seconds.
+        const auto& clocks = session.Host().Clocks();
+        std::printf("lancer sim: %lld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time\n",
+                    static_cast<long long>(clocks.frameCount), clocks.time, wall, wall > 0 ? virtualTime / wall : 0.0);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "lancer sim: " << e.what() << '\n';

@@ -9,7 +9,7 @@
 namespace app {
 
 struct SimOptions {
-    double seconds = 0;   // game... virtual seconds to run; 0 with frames 0: the default length
+    double seconds = 0;   // virtual seconds to run; 0 with frames 0: the default length
     long frames = 0;
     double dt = 1.0 / 60.0;
     std::string inputFile;

@@ -405,6 +405,9 @@ void Host::NotifyPause(bool paused) {
 }
 
 void Host::NotifyQuit() {
+    // The platform says it once; a script's quit and the end of a run must not say it twice.
+    if (quitNotified) return;
+    quitNotified = true;
     Emit("os", {{"op", "quit"}});
     for (auto& c : LiveComponents(roots))
         if (Component* comp = c.Get()) Guarded(*comp, "OnApplicationQuit", [&] { comp->OnApplicationQuit(); });

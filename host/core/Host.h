@@ -234,6 +234,7 @@ private:
     int sceneIndex = -1;
     std::optional<int> pendingScene;
     bool quitRequested = false;
+    bool quitNotified = false;
 
     std::vector<std::unique_ptr<System>> systems;
     std::unordered_map<std::type_index, System*> systemIndex;

@@ -57,6 +57,7 @@ TEST_F(Notifications, PauseAndResumeReachActiveComponentsAndTheTrace) {
 TEST_F(Notifications, QuitIsToldOnceAndEndsTheRun) {
     EXPECT_FALSE(H().QuitRequested());
     H().NotifyQuit();
+    H().NotifyQuit();  // a script's quit, then the end of the run
     EXPECT_TRUE(H().QuitRequested());
     EXPECT_EQ(Get<Probe>("On").quitCalls, 1);
     EXPECT_EQ(Get<Probe>("Off").quitCalls, 0);
