@@ -75,22 +75,17 @@ Host::~Host() {
 
 // ---------------------------------------------------------------- objects
 
-Object& Host::CreateObject(std::string name, Transform* parent) {
-    auto obj = std::make_unique<Object>(*this, std::move(name), false);
-    Object& o = *obj;
-    o.slot = objects.size();
-    objects.push_back(std::move(obj));
-    if (parent) o.transform().AttachInitial(*parent);
-    else roots.push_back(&o);
-    return o;
-}
+Object& Host::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
 
-Object& Host::CreatePrototype(std::string name, Transform* parent) {
-    auto obj = std::make_unique<Object>(*this, std::move(name), true);
+Object& Host::CreatePrototype(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+
+Object& Host::NewObject(std::string name, Transform* parent, bool prototype) {
+    auto obj = std::make_unique<Object>(*this, std::move(name), prototype);
     Object& o = *obj;
     o.slot = objects.size();
     objects.push_back(std::move(obj));
     if (parent) o.transform().AttachInitial(*parent);
+    else if (!prototype) roots.push_back(&o);  // templates stay out of the scene
     return o;
 }
 

@@ -179,6 +179,7 @@ private:
     static bool Runs(const Component& c) { return c.started && c.enabledCalled && !c.destroyRequested; }
     template <void (Component::*Hook)()>
     void RunHook(const std::vector<Component*>& list, const char* hookName);
+    Object& NewObject(std::string name, Transform* parent, bool prototype);
     void RunPendingStarts();
     void RunRoutines();
     void RunInvokes();
