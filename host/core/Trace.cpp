@@ -60,12 +60,24 @@ void Trace::Emit(std::string_view kind, nlohmann::json fields) {
     const double t = std::round(gameTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
     const double rt = std::round(realTime.load(std::memory_order_relaxed) * 1e6) / 1e6;
     // The envelope first, so every line reads f, t, rt, k and then the kind's own fields.
-    std::string line = "{\"f\":" + std::to_string(f) + ",\"t\":" + nlohmann::json(t).dump() +
-                       ",\"rt\":" + nlohmann::json(rt).dump() + ",\"k\":" + nlohmann::json(std::string(kind)).dump();
-    if (fields.is_object())
-        for (auto& [key, value] : fields.items())
-            line += "," + nlohmann::json(key).dump() + ":" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    line += "}";
+    std::string line;
+    line.reserve(160);
+    line += "{\"f\":";
+    line += std::to_string(f);
+    line += ",\"t\":";
+    line += nlohmann::json(t).dump();
+    line += ",\"rt\":";
+    line += nlohmann::json(rt).dump();
+    line += ",\"k\":";
+    line += nlohmann::json(std::string(kind)).dump();
+    if (fields.is_object() && !fields.empty()) {
+        // One dump of the fields, spliced after the envelope (without its opening brace).
+        const std::string rest = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        line += ',';
+        line.append(rest, 1, std::string::npos);
+    } else {
+        line += '}';
+    }
     std::lock_guard lock(mutex);
     if (out.is_open()) {
         out << line << '\n';
