@@ -47,6 +47,11 @@ class Component : public Tracked {
 public:
     ~Component() override;
 
+    // Components come from pools by size: those made one after another lie one after another,
+    // so the frame's passes over them read memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Object& gameObject() const { return *object; }
     // Kept on the component: hooks read their placement every frame.
     Transform& transform() const { return *placement; }

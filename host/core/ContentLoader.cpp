@@ -135,7 +135,10 @@ Object* FollowIndexPath(Object& root, const std::vector<std::size_t>& path) {
 
 std::string JoinIndexPath(const std::vector<std::size_t>& p) {
     std::string s;
-    for (std::size_t i : p) s += (s.empty() ? "" : "/") + std::to_string(i);
+    for (std::size_t i : p) {
+        if (!s.empty()) s += '/';
+        s += std::to_string(i);
+    }
     return s;
 }
 std::vector<std::size_t> ParseIndexPath(const std::string& s) {
