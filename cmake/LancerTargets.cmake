@@ -66,3 +66,18 @@ function(lancer_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   lancer_link(${name} ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt (tests/<module>,
+# bench/<module>). A build limited with LANCER_ONLY skips the folders whose module it lacks.
+function(lancer_add_module_folders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      if(LANCER_ONLY AND NOT TARGET lancer_${child})
+        continue()
+      endif()
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -14,10 +14,12 @@ void Suspend(Routine::Handle h, WaitKind kind, double until = 0) {
 }
 }  // namespace
 
+template <>
 void WaitForSeconds::Awaiter::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::GameTime, Host::Current().Clocks().time + seconds);
 }
 
+template <>
 void WaitForSecondsRealtime::Awaiter::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::RealTime, Host::Current().Clocks().realtime + seconds);
 }

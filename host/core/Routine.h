@@ -88,7 +88,10 @@ struct RoutineId {
     explicit operator bool() const { return value != 0; }
 };
 
-struct WaitForSeconds {
+// A wait of some seconds on one of the two clocks: game time (WaitForSeconds, scaled) or the
+// unscaled clock (WaitForSecondsRealtime).
+template <WaitKind Clock>
+struct TimedWait {
     float seconds = 0;
     struct Awaiter {
         float seconds;
@@ -98,17 +101,10 @@ struct WaitForSeconds {
     };
     Awaiter operator co_await() const { return {seconds}; }
 };
-
-struct WaitForSecondsRealtime {
-    float seconds = 0;
-    struct Awaiter {
-        float seconds;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(Routine::Handle h) const;
-        void await_resume() const noexcept {}
-    };
-    Awaiter operator co_await() const { return {seconds}; }
-};
+using WaitForSeconds = TimedWait<WaitKind::GameTime>;
+using WaitForSecondsRealtime = TimedWait<WaitKind::RealTime>;
+template <> void WaitForSeconds::Awaiter::await_suspend(Routine::Handle h) const;
+template <> void WaitForSecondsRealtime::Awaiter::await_suspend(Routine::Handle h) const;
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
