@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string>
 #include <system_error>
+
+#include "host/core/Log.h"
+#include "host/prefs/DamagedFile.h"
 
 namespace host::clients {
 
@@ -31,16 +35,6 @@ CREATE INDEX IF NOT EXISTS events_by_time ON events (time, seq);
     throw std::runtime_error("event store " + file.string() + ": " + what + ": " + reason);
 }
 
-void Exec(sqlite3* db, const std::filesystem::path& file, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string reason = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        sqlite3_close_v2(db);
-        throw std::runtime_error("event store " + file.string() + ": " + reason);
-    }
-}
-
 std::string Text(sqlite3_stmt* statement, int column) {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -52,20 +46,57 @@ void Bind(sqlite3_stmt* statement, int index, const std::string& text) {
 
 }  // namespace
 
+namespace {
+bool IsDamaged(int code) {
+    code &= 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Opens the store for writing and makes its table. Null with the reason (and whether the file
+// is damaged rather than unreachable) when it cannot.
+sqlite3* TryOpenWritable(const std::filesystem::path& file, std::string& error, bool& damaged) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+        // WAL lets `lancer events` read while the game writes; NORMAL syncs at checkpoints,
+        // which the clients ask for at pause and quit.
+        char* message = nullptr;
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) return db;
+        error = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+    } else {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    damaged = IsDamaged(rc);
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+}  // namespace
+
 std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) throw std::runtime_error("event store: cannot create " + dataDir.string() + ": " + ec.message());
     auto file = dataDir / FILE_NAME;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK)
-        Fail(file, "cannot open", db);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-    // WAL lets `lancer events` read while the game writes; NORMAL syncs at checkpoints, which
-    // the clients ask for at pause and quit.
-    Exec(db, file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    Exec(db, file, SCHEMA);
+    std::string error;
+    bool damaged = false;
+    sqlite3* db = TryOpenWritable(file, error, damaged);
+    if (!db && damaged) {
+        // What was recorded is kept for a look; the game goes on with a fresh store.
+        std::filesystem::path kept;
+        try {
+            kept = MoveDamagedFileAside(file);
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw std::runtime_error("event store " + file.string() + " is damaged and cannot be moved aside: " + e.what());
+        }
+        Log::Error("event store " + file.string() + " is not a valid database (" + error + "); kept it as " +
+                   kept.string() + " and started a fresh store");
+        db = TryOpenWritable(file, error, damaged);
+    }
+    if (!db) throw std::runtime_error("event store " + file.string() + " cannot be opened: " + error);
     return std::unique_ptr<EventStore>(new EventStore(std::move(file), db, false));
 }
 

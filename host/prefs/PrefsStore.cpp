@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <system_error>
 
 #include "host/core/Log.h"
+#include "host/prefs/DamagedFile.h"
 #include "host/prefs/DefaultPreferences.h"
 #include "host/prefs/PlayerPrefs.h"
 
@@ -104,41 +103,6 @@ OpenResult TryOpen(const fs::path& file) {
     return result;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// Keeps the unreadable file (and its journal files) under a new name; nothing is deleted.
-fs::path MoveAside(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    fs::path target = base;
-    for (int n = 2; fs::exists(target) || fs::exists(target.string() + "-wal"); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        throw DataDirError("preference store " + file.string() + " is damaged and cannot be moved aside: " +
-                           ec.message());
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path side = file.string() + suffix;
-        if (fs::exists(side, ec)) {
-            fs::rename(side, target.string() + suffix, ec);
-            if (ec) {
-                throw DataDirError("preference store journal " + side.string() + " cannot be moved aside: " +
-                                   ec.message());
-            }
-        }
-    }
-    return target;
-}
-
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Trace* trace) {
@@ -146,7 +110,12 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Trace* tra
     fs::path file = dataDir / FILE_NAME;
     OpenResult opened = TryOpen(file);
     if (!opened.db && opened.corrupt) {
-        fs::path kept = MoveAside(file);
+        fs::path kept;
+        try {
+            kept = MoveDamagedFileAside(file);
+        } catch (const fs::filesystem_error& e) {
+            throw DataDirError("preference store " + file.string() + " is damaged and cannot be moved aside: " + e.what());
+        }
         Log::Error("Preference store " + file.string() + " is not a valid database (" + opened.error +
                    "); kept it as " + kept.string() + " and started a fresh store");
         opened = TryOpen(file);

@@ -103,6 +103,29 @@ TEST(EventStoreOpen, NotADatabaseIsAnError) {
     EXPECT_THROW(EventStore::OpenReadOnly(dir.Path() / "events.db"), std::runtime_error);
 }
 
+// A damaged store must not keep the game from starting: it is kept aside, byte for byte, and
+// a fresh one takes its place.
+TEST(EventStoreOpen, ADamagedStoreIsKeptAsideAndAFreshOneStarts) {
+    TempDir dir;
+    const std::string junk = "this is not a database, just some text that is long enough to be looked at by SQLite";
+    { std::ofstream(dir.Path() / "events.db") << junk; }
+    auto store = EventStore::Open(dir.Path());
+    ASSERT_TRUE(store);
+    const std::vector<EventRecord> rows{Row(1, 1, "firebase", "logEvent", "x")};
+    EXPECT_TRUE(store->Append(rows));
+    EXPECT_EQ(store->Query({}).size(), 1u);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("events.db.corrupt-", 0) != 0) continue;
+        ++kept;
+        std::ifstream in(entry.path());
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, junk);
+    }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST(EventStoreOpen, UnwritableDirectoryIsAnError) {
     TempDir dir;
     { std::ofstream file(dir.Path() / "plain-file"); }
