@@ -371,8 +371,12 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
         if (entry["instance"].is_string()) t = LoadTemplate(entry["instance"].get<std::string>(), &error);
         else error = "\"instance\" must be a template path, found " + DescribeJson(entry["instance"]);
         if (!t) {
+            // No object exists yet: name the one this entry would have made.
             ctx.pointer = pointer + "/instance";
-            Report(ctx.Where() + ": " + error);
+            ctx.object = nullptr;
+            const std::string path = (parent ? parent->gameObject().Path() + "/" : std::string()) + name;
+            Report(ctx.Where() + path + ": the object is left out: " + error);
+            ctx.object = outer;
             return nullptr;
         }
         if (ctx.prototype) object = CopyObject(host, t->Root(), parent, true);

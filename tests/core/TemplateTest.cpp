@@ -176,6 +176,17 @@ TEST_F(Templates, AMissingTemplateIsReported) {
     EXPECT_THAT(error, HasSubstr("templates/Nothing.json"));
 }
 
+TEST_F(Templates, AnInstanceOfAMissingTemplateIsReportedWithItsObjectAndLeftOut) {
+    const auto built = H().Content().BuildFromText(R"({"objects": [{"name": "Rig", "children": [
+        {"name": "Ghost", "instance": "templates/Nothing"}, {"name": "Real"}]}]})", "scenes/Test.json");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]->transform().childCount(), 1) << "the rest of the scene is built";
+    ASSERT_FALSE(H().Content().Problems().empty());
+    const std::string& report = H().Content().Problems().back();
+    EXPECT_THAT(report, HasSubstr("scenes/Test.json:2: Rig/Ghost: the object is left out"));
+    EXPECT_THAT(report, HasSubstr("templates/Nothing.json"));
+}
+
 }  // namespace
 
 namespace {
