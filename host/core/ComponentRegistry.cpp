@@ -24,12 +24,6 @@ std::shared_ptr<Asset> ComponentRegistry::MakeAsset(std::string_view name) {
     return it == types.end() ? nullptr : it->second();
 }
 
-std::vector<std::string> ComponentRegistry::ComponentNames() {
-    std::vector<std::string> names;
-    for (auto& [name, type] : Components()) names.push_back(name);
-    return names;
-}
-
 Component* ComponentRegistry::Add(Object& object, std::string_view typeName) {
     if (typeName == "Transform") return &object.transform();
     const ComponentType* type = FindComponent(typeName);

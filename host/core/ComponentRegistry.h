@@ -33,7 +33,6 @@ public:
 
     static const ComponentType* FindComponent(std::string_view name);
     static std::shared_ptr<Asset> MakeAsset(std::string_view name);
-    static std::vector<std::string> ComponentNames();
 
     // Adds a component by type name to an object; null when the name is unknown.
     static Component* Add(Object& object, std::string_view typeName);

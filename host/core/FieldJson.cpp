@@ -307,29 +307,4 @@ json WriteField(const FieldRef& f) {
     return json();
 }
 
-const char* FieldKindName(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Double: return "double";
-        case FieldKind::String: return "text";
-        case FieldKind::Vector2: return "Vector2";
-        case FieldKind::Vector3: return "Vector3";
-        case FieldKind::Vector4: return "Vector4";
-        case FieldKind::Rotation: return "rotation";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::AssetRef: return "asset";
-        case FieldKind::TemplateRef: return "template";
-        case FieldKind::Event: return "event";
-        case FieldKind::Array: return "list";
-        case FieldKind::Optional: return "optional";
-        case FieldKind::Record: return "record";
-    }
-    return "?";
-}
-
 }  // namespace host

@@ -36,8 +36,6 @@ enum class FieldKind {
     Array, Optional, Record,
 };
 
-const char* FieldKindName(FieldKind kind);
-
 struct FieldRef;
 
 struct ArrayOps {
