@@ -2,6 +2,15 @@
 
 set(LANCER_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# Heavy headers most files include, compiled once per target.
+option(LANCER_PRECOMPILED_HEADERS "Precompile the heavy common headers" ON)
+set(LANCER_COMMON_HEADERS <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map> <unordered_map>)
+function(lancer_precompile target)
+  if(LANCER_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${LANCER_COMMON_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # lancer_library(NAME SOURCES ... DEPS ...)
 # Components register themselves from static initialisers, so modules are linked whole
 # (see lancer_link) and never lose an unreferenced registration.
@@ -11,6 +20,7 @@ function(lancer_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${LANCER_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  lancer_precompile(${name})
 endfunction()
 
 # The lancer_ modules a target reaches, directly or through each other.
@@ -51,6 +61,7 @@ function(lancer_test name)
   target_compile_options(${name} PRIVATE ${LANCER_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   lancer_link(${name} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  lancer_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
