@@ -66,7 +66,10 @@ public:
 };
 HOST_REGISTER_COMPONENT(BenchPiece);
 
-void FrameOf1000Objects(benchmark::State& state) {
+// 1,000 objects as 100 roots with 9 children each (objects under moving parents, as in a
+// level); `equip` adds each object's three components. Then the frames are timed.
+template <class Equip>
+void RunFrames(benchmark::State& state, Equip equip) {
     host::Log::SetEchoEnabled(false);
     host::Host h;
     host::Transform* lastRoot = nullptr;
@@ -74,31 +77,27 @@ void FrameOf1000Objects(benchmark::State& state) {
         host::Transform* parent = (i % 10 == 0) ? nullptr : lastRoot;
         host::Object& o = h.CreateObject("O" + std::to_string(i), parent);
         if (!parent) lastRoot = &o.transform();
-        for (int k = 0; k < 3; ++k) o.AddComponent<BenchPiece>().Moves = (k == 0 && i % 10 == 0);
+        equip(o, i, *lastRoot);
     }
     h.Step(1.0 / 60);
     for (auto _ : state) h.Step(1.0 / 60);
     state.counters["objects"] = static_cast<double>(h.ObjectCount());
 }
+
+void FrameOf1000Objects(benchmark::State& state) {
+    RunFrames(state, [](host::Object& o, int i, host::Transform&) {
+        for (int k = 0; k < 3; ++k) o.AddComponent<BenchPiece>().Moves = (k == 0 && i % 10 == 0);
+    });
+}
 BENCHMARK(FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every object moves, turns and reads where it and its parent are.
 void FrameOf1000MovingObjects(benchmark::State& state) {
-    host::Log::SetEchoEnabled(false);
-    host::Host h;
-    // 100 roots with 9 children each: objects under moving parents, as in a level.
-    host::Transform* lastRoot = nullptr;
-    for (int i = 0; i < 1000; ++i) {
-        host::Transform* parent = (i % 10 == 0) ? nullptr : lastRoot;
-        host::Object& o = h.CreateObject("O" + std::to_string(i), parent);
-        if (!parent) lastRoot = &o.transform();
+    RunFrames(state, [](host::Object& o, int, host::Transform& root) {
         o.AddComponent<BenchMover>();
-        o.AddComponent<BenchWatcher>().Target = lastRoot;
+        o.AddComponent<BenchWatcher>().Target = &root;
         o.AddComponent<BenchSpinner>();
-    }
-    h.Step(1.0 / 60);
-    for (auto _ : state) h.Step(1.0 / 60);
-    state.counters["objects"] = static_cast<double>(h.ObjectCount());
+    });
 }
 BENCHMARK(FrameOf1000MovingObjects)->Unit(benchmark::kMicrosecond);
 
