@@ -12,6 +12,17 @@ using nlohmann::json;
 
 namespace {
 
+// A member name as a JSON pointer token ('/' and '~' escaped).
+std::string PointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
 const char* const ObjectKeys[] = {"name", "active", "layer", "position", "rotation", "scale", "survives",
                                   "components", "children", "instance", "overrides"};
 
@@ -70,8 +81,9 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
             ctx.object = outer;
             return nullptr;
         }
-        if (ctx.prototype) object = CopyObject(host, t->Root(), parent, true);
-        else object = Instantiate(*t, parent, nullptr, nullptr);
+        ctx.pointer = pointer + "/instance";
+        const std::string where = ctx.Where() + " instance of " + t->Path();
+        object = CopyTemplate(*t, parent, &ctx, where);
         if (!entry.contains("name")) name = object->name;
     } else {
         object = ctx.prototype ? &host.CreatePrototype(name, parent) : &host.CreateObject(name, parent);
@@ -129,6 +141,7 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
         if (!o.is_object()) Report(ctx.Where() + ": overrides must be an object {\"Child/Component.Field\": value}, found " + DescribeJson(o));
         else
             for (auto& [path, value] : o.items()) {
+                ctx.pointer = pointer + "/overrides/" + PointerToken(path);
                 const auto dot = path.find('.', path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
                 std::string error = "expected \"Component.Field\" or \"Child/Path/Component.Field\"";
                 bool ok = false;
@@ -137,7 +150,7 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
                     const auto slash = left.rfind('/');
                     Object* target = slash == std::string::npos ? object : (object->transform().Find(left.substr(0, slash)) ? &object->transform().Find(left.substr(0, slash))->gameObject() : nullptr);
                     Component* comp = target ? target->GetComponentByName(slash == std::string::npos ? left : left.substr(slash + 1)) : nullptr;
-                    if (comp) ok = WriteOverride(*comp, field, value, &error);
+                    if (comp) ok = OverrideField(*comp, field, value, ctx, &error);
                     else error = "nothing at \"" + left + "\" below this object";
                 }
                 if (!ok) Report(ctx.Where() + ": override \"" + path + "\": " + error);
@@ -213,55 +226,84 @@ void ContentLoader::BuildComponent(const json& entry, Object& object, BuildConte
 
 void ContentLoader::ResolvePending(BuildContext& ctx, Template* forTemplate) {
     for (auto& p : ctx.pending) {
+        if (!forTemplate) {
+            PointAt(p, host.Find(p.path));
+            continue;
+        }
+        // Inside a template, paths lead below its root first ("" or "." is the root).
         Object* target = nullptr;
-        if (forTemplate) {
-            // Inside a template, paths lead below its root first ("" or "." is the root).
-            if (p.path.empty() || p.path == ".") target = ctx.templateRoot;
-            else if (Transform* t = ctx.templateRoot->transform().Find(p.path)) target = &t->gameObject();
-            if (!target) {
-                Template::ExternalRef e;
-                e.objectPath = JoinIndexPath(IndexPath(*ctx.templateRoot, *p.from));
-                e.component = ComponentIndex(*p.from, *p.owner);
-                // The exact place (a list element, a record member), not only the top field.
-                e.field = p.event ? ChainOf(*p.owner, p.event, FieldKind::Event) : ChainOf(*p.owner, p.field.ptr, p.field.kind);
-                if (e.field.empty()) e.field = p.chain;
-                e.target = p.path;
-                e.targetComponent = p.component;
-                e.listener = p.event != nullptr;
-                e.listenerIndex = p.listenerIndex;
-                e.origin = p.origin;
-                forTemplate->externals.push_back(std::move(e));
-                continue;
-            }
-        } else {
-            target = host.Find(p.path);
-        }
-        if (!target) {
-            Report(p.origin + ": the reference \"" + p.path + "\" leads to no object; the field stays empty");
+        if (p.path.empty() || p.path == ".") target = ctx.templateRoot;
+        else if (Transform* t = ctx.templateRoot->transform().Find(p.path)) target = &t->gameObject();
+        if (target) {
+            PointAt(p, target);
             continue;
         }
-        if (p.event) {
-            auto& l = p.event->Persistent()[p.listenerIndex];
-            l.target = target;
-            if (!p.component.empty() && p.component != "GameObject" && !target->GetComponentByName(p.component))
-                Report(p.origin + ": " + target->Path() + " has no " + p.component + " for the listener \"" + l.operation + "\"");
-            continue;
-        }
-        if (p.field.kind == FieldKind::ObjectRef) {
-            *static_cast<Ref<Object>*>(p.field.ptr) = target;
-            continue;
-        }
-        const auto& ops = p.field.As<ComponentRefOps>();
-        Component* c = p.component.empty() ? ops.find(*target) : target->GetComponentByName(p.component);
-        if (!c) {
-            Report(p.origin + ": " + target->Path() + " has no " + (p.component.empty() ? ops.typeName : p.component) + "; the field stays empty");
-            continue;
-        }
-        if (!ops.set(p.field.ptr, c))
-            Report(p.origin + ": expected a reference to " + ops.typeName + ", found " + c->TypeName() + " on " + target->Path());
+        Template::ExternalRef e;
+        e.owner = p.owner;
+        // The exact place (a list element, a record member), not only the top field.
+        e.field = p.event ? ChainOf(*p.owner, p.event, FieldKind::Event) : ChainOf(*p.owner, p.field.ptr, p.field.kind);
+        if (e.field.empty()) e.field = p.chain;
+        e.target = p.path;
+        e.targetComponent = p.component;
+        e.listener = p.event != nullptr;
+        e.listenerIndex = p.listenerIndex;
+        e.origin = p.origin;
+        forTemplate->externals.push_back(std::move(e));
     }
     ctx.pending.clear();
 }
 
+void ContentLoader::PointAt(const PendingRef& p, Object* target) {
+    if (!target) {
+        Report(p.origin + ": the reference \"" + p.path + "\" leads to no object; the field stays empty");
+        return;
+    }
+    if (p.event) {
+        auto& l = p.event->Persistent()[p.listenerIndex];
+        l.target = target;
+        if (!p.component.empty() && p.component != "GameObject" && !target->GetComponentByName(p.component))
+            Report(p.origin + ": " + target->Path() + " has no " + p.component + " for the listener \"" + l.operation + "\"");
+        return;
+    }
+    if (p.field.kind == FieldKind::ObjectRef) {
+        *static_cast<Ref<Object>*>(p.field.ptr) = target;
+        return;
+    }
+    const auto& ops = p.field.As<ComponentRefOps>();
+    Component* c = p.component.empty() ? ops.find(*target) : target->GetComponentByName(p.component);
+    if (!c) {
+        Report(p.origin + ": " + target->Path() + " has no " + (p.component.empty() ? ops.typeName : p.component) + "; the field stays empty");
+        return;
+    }
+    if (!ops.set(p.field.ptr, c))
+        Report(p.origin + ": expected a reference to " + ops.typeName + ", found " + c->TypeName() + " on " + target->Path());
+}
+
+bool ContentLoader::OverrideField(Component& component, const std::string& name, const json& value, BuildContext& ctx,
+                                  std::string* error) {
+    FieldCollector fields;
+    component.Fields(fields);
+    const FieldRef* field = nullptr;
+    for (auto& nf : fields.fields)
+        if (nf.name == name) field = &nf.field;
+    if (!field) {
+        if (error) *error = component.TypeName() + std::string(" has no field \"") + name + "\"";
+        return false;
+    }
+    // The override replaces what the copy brought, references still waiting for a target too
+    // (a list may be resized, leaving them pointing nowhere).
+    std::erase_if(ctx.pending, [&](const PendingRef& p) { return p.owner == &component && !p.chain.empty() && p.chain[0] == name; });
+    if (field->kind == FieldKind::Event) *static_cast<Event*>(field->ptr) = Event{};
+    Object* const object = ctx.object;
+    ctx.object = &component.gameObject();
+    ctx.component = &component;
+    ctx.fieldName = name;
+    ReadField(value, *field, ctx);
+    ctx.fieldName.clear();
+    ctx.component = nullptr;
+    ctx.object = object;
+    ctx.built.push_back(&component);
+    return true;
+}
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "host/core/ContentLoaderParts.h"
 
-#include <sstream>
-
 #include "host/core/Object.h"
 
 namespace host {
@@ -84,46 +82,6 @@ std::vector<std::string> ChainOf(Component& component, const void* ptr, FieldKin
         if (ChainTo(nf.field, ptr, kind, chain)) return chain;
     }
     return {};
-}
-
-std::vector<std::size_t> IndexPath(const Object& root, const Object& object) {
-    std::vector<std::size_t> path;
-    for (const Transform* t = &object.transform(); t && t != &root.transform(); t = t->parent())
-        path.insert(path.begin(), static_cast<std::size_t>(t->GetSiblingIndex()));
-    return path;
-}
-
-Object* FollowIndexPath(Object& root, const std::vector<std::size_t>& path) {
-    Transform* t = &root.transform();
-    for (std::size_t i : path) {
-        if (i >= t->Children().size()) return nullptr;
-        t = t->Children()[i];
-    }
-    return &t->gameObject();
-}
-
-std::string JoinIndexPath(const std::vector<std::size_t>& p) {
-    std::string s;
-    for (std::size_t i : p) {
-        if (!s.empty()) s += '/';
-        s += std::to_string(i);
-    }
-    return s;
-}
-std::vector<std::size_t> ParseIndexPath(const std::string& s) {
-    std::vector<std::size_t> out;
-    std::stringstream in(s);
-    std::string part;
-    while (std::getline(in, part, '/'))
-        if (!part.empty()) out.push_back(std::stoul(part));
-    return out;
-}
-
-std::size_t ComponentIndex(const Object& o, const Component& c) {
-    const auto& list = o.Components();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &c) return i;
-    return 0;
 }
 
 }  // namespace host

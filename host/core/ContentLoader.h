@@ -24,6 +24,7 @@ class Object;
 class Transform;
 class Component;
 struct BuildContext;
+struct PendingRef;
 
 class ContentLoader {
 public:
@@ -78,7 +79,17 @@ private:
     std::shared_ptr<const Template> BuildTemplate(std::shared_ptr<SourceFile> source, const std::string& path);
     Object* BuildObject(const nlohmann::json& entry, Transform* parent, BuildContext& ctx, const std::string& pointer);
     void BuildComponent(const nlohmann::json& entry, Object& object, BuildContext& ctx, const std::string& pointer);
+    // Points the references a build collected at their targets: in a template, below its root
+    // first, else they become the template's references to the scene.
     void ResolvePending(BuildContext& ctx, Template* forTemplate);
+    void PointAt(const PendingRef& reference, Object* target);
+    // A copy of a template. Its references to the scene join `ctx` to be resolved with the rest of
+    // the file; without one they are resolved at once. Problems are reported at `where`.
+    Object* CopyTemplate(const Template& source, Transform* parent, BuildContext* ctx, const std::string& where);
+    // One field of an instance written from its "overrides", through the build so references
+    // resolve as the file's own do.
+    bool OverrideField(Component& component, const std::string& field, const nlohmann::json& value, BuildContext& ctx,
+                       std::string* error);
     void ApplyOverridesTo(const std::vector<Object*>& built);
     void ApplyAssetOverrides(const std::string& path, Asset& asset);
     // ApplyOverride with the value already parsed (startup overrides are parsed once).

@@ -37,12 +37,16 @@ bool Navigate(Component& component, const std::vector<std::string>& chain, Field
 // The field path of a reference or event held somewhere in a component's fields, so a copy can
 // find the same place again; empty when it is not among them.
 std::vector<std::string> ChainOf(Component& component, const void* ptr, FieldKind kind);
-// Index path of an object below a template root, and back.
-std::vector<std::size_t> IndexPath(const Object& root, const Object& object);
-Object* FollowIndexPath(Object& root, const std::vector<std::size_t>& path);
-std::string JoinIndexPath(const std::vector<std::size_t>& p);
-std::vector<std::size_t> ParseIndexPath(const std::string& s);
-std::size_t ComponentIndex(const Object& o, const Component& c);
+
+// A reference read from content (or brought by a template copy) waiting for its target.
+struct PendingRef {
+    FieldRef field{FieldKind::ObjectRef, nullptr};
+    Event* event = nullptr;  // set for an event listener's target instead of a field
+    std::size_t listenerIndex = 0;
+    std::string path, component, origin;
+    Component* owner = nullptr;
+    std::vector<std::string> chain;  // the field path in `owner`: top field name first
+};
 
 // ------------------------------------------------------------------ build context
 
@@ -61,16 +65,7 @@ struct BuildContext final : FieldReadContext {
     Component* component = nullptr;
     std::string fieldName;
 
-    struct Pending {
-        FieldRef field{FieldKind::ObjectRef, nullptr};
-        Event* event = nullptr;
-        std::size_t listenerIndex = 0;
-        std::string path, component, origin;
-        Object* from = nullptr;
-        Component* owner = nullptr;
-        std::vector<std::string> chain;
-    };
-    std::vector<Pending> pending;
+    std::vector<PendingRef> pending;
     std::vector<Component*> built;
 
     BuildContext(ContentLoader& l, std::shared_ptr<ContentLoader::SourceFile> f) : loader(l), file(std::move(f)) {}
@@ -87,12 +82,11 @@ struct BuildContext final : FieldReadContext {
     }
 
     void Reference(const FieldRef& field, const std::string& path, const std::string& comp) override {
-        Pending p;
+        PendingRef p;
         p.field = field;
         p.path = path;
         p.component = comp;
         p.origin = Where();
-        p.from = object;
         p.owner = component;
         p.chain = {fieldName};
         pending.push_back(std::move(p));
@@ -108,13 +102,12 @@ struct BuildContext final : FieldReadContext {
         else if (arg.is_string()) l.argument = arg.get<std::string>();
         l.origin = Where();
         event.AddPersistent(l);
-        Pending p;
+        PendingRef p;
         p.event = &event;
         p.listenerIndex = event.Persistent().size() - 1;
         p.path = path;
         p.component = comp;
         p.origin = l.origin;
-        p.from = object;
         p.owner = component;
         p.chain = {fieldName};
         pending.push_back(std::move(p));

@@ -51,36 +51,50 @@ std::shared_ptr<const Template> ContentLoader::BuildTemplate(std::shared_ptr<Sou
     return t;
 }
 
-Object* ContentLoader::Instantiate(const Template& source, Transform* parent, const Vector3* position,
-                                   const Quaternion* rotation) {
-    if (!source.root) return nullptr;
-    Object* copy = CopyObject(host, *source.root, parent, false);
-    if (position && rotation) copy->transform().SetPositionAndRotation(*position, *rotation);
+Object* ContentLoader::CopyTemplate(const Template& source, Transform* parent, BuildContext* ctx,
+                                    const std::string& where) {
+    CopyMap map;
+    std::vector<std::string> problems;
+    Object* copy = CopyObject(host, *source.root, parent, ctx && ctx->prototype, &map, &problems);
+    for (const auto& problem : problems) Report(where + ": " + problem);
     for (const auto& e : source.externals) {
-        Object* from = FollowIndexPath(*copy, ParseIndexPath(e.objectPath));
-        Object* target = host.Find(e.target);
-        if (!from || e.component >= from->Components().size()) continue;
-        Component& owner = *from->Components()[e.component];
-        if (!target) {
-            Log::Error(e.origin + ": the reference \"" + e.target + "\" leads to no object in the scene; the field stays empty");
+        // Found through the copy map, not by position: a component left out of the copy shifts
+        // nothing.
+        const auto it = map.components.find(e.owner);
+        if (it == map.components.end()) {
+            Report(e.origin + ": the reference \"" + e.target + "\" is lost: its component was not copied");
             continue;
         }
+        PendingRef p;
+        p.owner = it->second;
+        p.path = e.target;
+        p.component = e.targetComponent;
+        p.origin = e.origin;
+        p.chain = e.field;
         FieldRef f{FieldKind::Bool, nullptr};
-        if (!Navigate(owner, e.field, f)) continue;
-        if (e.listener && f.kind == FieldKind::Event) {
-            auto& list = static_cast<Event*>(f.ptr)->Persistent();
-            if (e.listenerIndex < list.size()) list[e.listenerIndex].target = target;
-        } else if (f.kind == FieldKind::ObjectRef) {
-            *static_cast<Ref<Object>*>(f.ptr) = target;
-        } else if (f.kind == FieldKind::ComponentRef) {
-            const auto& ops = f.As<ComponentRefOps>();
-            Component* c = e.targetComponent.empty() ? ops.find(*target) : target->GetComponentByName(e.targetComponent);
-            if (!c || !ops.set(f.ptr, c))
-                Log::Error(e.origin + ": " + target->Path() + " has no " + (e.targetComponent.empty() ? ops.typeName : e.targetComponent));
+        const bool found = Navigate(*p.owner, e.field, f);
+        if (found && e.listener && f.kind == FieldKind::Event &&
+            e.listenerIndex < static_cast<Event*>(f.ptr)->Persistent().size()) {
+            p.event = static_cast<Event*>(f.ptr);
+            p.listenerIndex = e.listenerIndex;
+        } else if (found && !e.listener && (f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef)) {
+            p.field = f;
+        } else {
+            Report(e.origin + ": the reference \"" + e.target + "\" is lost: the copy has no such field");
+            continue;
         }
+        if (ctx) ctx->pending.push_back(std::move(p));
+        else PointAt(p, host.Find(p.path));
     }
     return copy;
 }
 
+Object* ContentLoader::Instantiate(const Template& source, Transform* parent, const Vector3* position,
+                                   const Quaternion* rotation) {
+    if (!source.root) return nullptr;
+    Object* copy = CopyTemplate(source, parent, nullptr, source.path);
+    if (position && rotation) copy->transform().SetPositionAndRotation(*position, *rotation);
+    return copy;
+}
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #include "host/core/ObjectCopy.h"
 
-#include <cstring>
+#include <cassert>
 
 #include "host/core/Asset.h"
 #include "host/core/FieldJson.h"
@@ -11,18 +11,50 @@ namespace host {
 
 namespace {
 
-void CopyValue(const FieldRef& src, const FieldRef& dst, const CopyMap& map);
+// Where a copy's problems go, and whose fields are being copied, for the report.
+struct CopySink {
+    std::vector<std::string>* problems;
+    void Add(std::string message) const {
+        if (problems) problems->push_back(std::move(message));
+        else Log::Error(message);
+    }
+};
 
-void CopyRecord(void (*fields)(void*, FieldVisitor&), void* src, void* dst, const CopyMap& map) {
+void CopyValue(const FieldRef& src, const FieldRef& dst, const CopyMap& map, const CopySink& sink, const std::string& owner);
+
+// Same kind is not enough: two lists, enums or references of different types differ by their
+// operations.
+bool SameType(const FieldRef& a, const FieldRef& b) { return a.kind == b.kind && a.ops == b.ops; }
+
+void CopyFields(const std::vector<NamedField>& from, const std::vector<NamedField>& to, const CopyMap& map,
+                const CopySink& sink, const std::string& owner) {
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const NamedField& source = from[i];
+        const NamedField* target = i < to.size() && to[i].name == source.name ? &to[i] : nullptr;
+        for (std::size_t j = 0; !target && j < to.size(); ++j)
+            if (to[j].name == source.name) target = &to[j];
+        if (!target || !SameType(source.field, target->field)) {
+            sink.Add(owner + "." + std::string(source.name) +
+                     (target ? ": the copy lists this field with another type" : ": the copy does not list this field") +
+                     "; it keeps its default");
+            assert(!"a component must list the same fields, of the same types, in every instance");
+            continue;
+        }
+        CopyValue(source.field, target->field, map, sink, owner + "." + std::string(source.name));
+    }
+}
+
+void CopyRecord(void (*fields)(void*, FieldVisitor&), void* src, void* dst, const CopyMap& map, const CopySink& sink,
+                const std::string& owner) {
     FieldCollector a, b;
     fields(src, a);
     fields(dst, b);
-    for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) CopyValue(a.fields[i].field, b.fields[i].field, map);
+    CopyFields(a.fields, b.fields, map, sink, owner);
 }
 
 template <class T> void Assign(const FieldRef& s, const FieldRef& d) { *static_cast<T*>(d.ptr) = *static_cast<const T*>(s.ptr); }
 
-void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map) {
+void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map, const CopySink& sink, const std::string& owner) {
     switch (s.kind) {
         case FieldKind::Bool: Assign<bool>(s, d); return;
         case FieldKind::Int: Assign<int>(s, d); return;
@@ -63,7 +95,7 @@ void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map) {
             const auto& dop = d.As<ArrayOps>();
             const std::size_t n = so.size(s.ptr);
             dop.resize(d.ptr, n);
-            for (std::size_t i = 0; i < n; ++i) CopyValue(so.at(s.ptr, i), dop.at(d.ptr, i), map);
+            for (std::size_t i = 0; i < n; ++i) CopyValue(so.at(s.ptr, i), dop.at(d.ptr, i), map, sink, owner);
             return;
         }
         case FieldKind::Optional: {
@@ -71,15 +103,15 @@ void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map) {
             const auto& dop = d.As<OptionalOps>();
             if (!so.has(s.ptr)) { dop.reset(d.ptr); return; }
             dop.emplace(d.ptr);
-            CopyValue(so.value(s.ptr), dop.value(d.ptr), map);
+            CopyValue(so.value(s.ptr), dop.value(d.ptr), map, sink, owner);
             return;
         }
-        case FieldKind::Record: CopyRecord(s.As<RecordOps>().fields, s.ptr, d.ptr, map); return;
+        case FieldKind::Record: CopyRecord(s.As<RecordOps>().fields, s.ptr, d.ptr, map, sink, owner); return;
     }
 }
 
 Object& CopyStructure(Host& host, const Object& original, Transform* parent, bool asPrototype, CopyMap& map,
-                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+                      std::vector<std::pair<const Component*, Component*>>& pairs, const CopySink& sink) {
     Object& copy = asPrototype ? host.CreatePrototype(original.name, parent) : host.CreateObject(original.name, parent);
     map.objects[&original] = &copy;
     map.components[&original.transform()] = &copy.transform();
@@ -94,7 +126,7 @@ Object& CopyStructure(Host& host, const Object& original, Transform* parent, boo
         if (c.get() == &ot) continue;
         const auto* type = ComponentRegistry::FindComponent(c->TypeName());
         if (!type) {
-            Log::Error(std::string("cannot copy ") + c->TypeName() + " of " + original.Path() + ": the type is not registered");
+            sink.Add(original.Path() + ": " + c->TypeName() + " is not a registered component type; the copy is made without it");
             continue;
         }
         auto made = type->make();
@@ -105,22 +137,24 @@ Object& CopyStructure(Host& host, const Object& original, Transform* parent, boo
     }
     for (Transform* child : ot.Children())
         if (!child->gameObject().IsDestroying())
-            CopyStructure(host, child->gameObject(), &copy.transform(), asPrototype, map, pairs);
+            CopyStructure(host, child->gameObject(), &copy.transform(), asPrototype, map, pairs, sink);
     return copy;
 }
 
 }  // namespace
 
-Object* CopyObject(Host& host, const Object& original, Transform* parent, bool asPrototype, CopyMap* mapOut) {
+Object* CopyObject(Host& host, const Object& original, Transform* parent, bool asPrototype, CopyMap* mapOut,
+                   std::vector<std::string>* problems) {
     CopyMap local;
     CopyMap& map = mapOut ? *mapOut : local;
+    const CopySink sink{problems};
     std::vector<std::pair<const Component*, Component*>> pairs;
-    Object& root = CopyStructure(host, original, parent, asPrototype, map, pairs);
+    Object& root = CopyStructure(host, original, parent, asPrototype, map, pairs, sink);
     for (auto& [from, to] : pairs) {
         FieldCollector a, b;
         const_cast<Component*>(from)->Fields(a);
         to->Fields(b);
-        for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) CopyValue(a.fields[i].field, b.fields[i].field, map);
+        CopyFields(a.fields, b.fields, map, sink, from->gameObject().Path() + " " + from->TypeName());
         to->OnValidate();
     }
     return &root;

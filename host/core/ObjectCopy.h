@@ -2,7 +2,9 @@
 // Copies an object and its children: placement, flags, components and their fields. References
 // that point inside the copied hierarchy are redirected to the copies.
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace host {
 
@@ -18,6 +20,12 @@ struct CopyMap {
 
 // `asPrototype` makes template objects (never awake, never updated). The caller holds an
 // AwakeBatch for live copies so the copy wakes whole.
-Object* CopyObject(Host& host, const Object& original, Transform* parent, bool asPrototype, CopyMap* map = nullptr);
+//
+// Fields are paired by name and checked for kind and type, so a component that lists its fields
+// differently from one instance to the next is caught (an assertion in debug builds) rather
+// than copied into the wrong place. What cannot be copied (that, or a component type that is not
+// registered) goes to `problems`, or to the log without it; the rest of the copy is made.
+Object* CopyObject(Host& host, const Object& original, Transform* parent, bool asPrototype, CopyMap* map = nullptr,
+                   std::vector<std::string>* problems = nullptr);
 
 }  // namespace host

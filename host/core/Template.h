@@ -1,7 +1,9 @@
 #pragma once
 // An object template (a level, an enemy, a label): a hierarchy built once from content and kept
 // out of the scene; Instantiate copies it. References inside it lead to the copies made by the
-// same instantiation; references to scene objects outside it are resolved at each copy.
+// same instantiation; references to scene objects outside it are resolved at each copy (after
+// the whole scene when the copy is part of a scene file), including those of templates it holds
+// instances of.
 
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 namespace host {
 
 class Object;
+class Component;
 
 class Template {
 public:
@@ -17,9 +20,8 @@ public:
 
     // A reference from inside the template to a path outside it, resolved on every copy.
     struct ExternalRef {
-        std::string objectPath;   // of the referring object, relative to the root ("" = the root)
-        std::size_t component;    // index among that object's components
-        std::vector<std::string> field;  // field name, then "[i]" or member names
+        const Component* owner = nullptr;  // the template's component that holds the reference
+        std::vector<std::string> field;    // field name, then "[i]" or member names
         std::string target;       // scene path
         std::string targetComponent;
         bool listener = false;    // an event listener's target rather than a reference field

@@ -212,3 +212,195 @@ TEST_F(Templates, ReclaimingMemoryFreesOnlyTemplatesNothingHolds) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- templates inside templates
+
+namespace {
+
+// Refers to "Lancer", which its own file does not hold.
+const char* const Grunt = R"({"name": "Grunt", "components": [{"type": "Probe", "Target": {"ref": "Lancer"}}]})";
+
+class NestedTemplates : public HostTest {
+protected:
+    void SetUp() override {
+        dir.Write("templates/Enemy.json", Enemy);
+        dir.Write("templates/Grunt.json", Grunt);
+        dir.Write("templates/Level.json", R"({"name": "Level", "children": [
+            {"name": "Lancer", "components": [{"type": "Probe"}]},
+            {"name": "Red", "instance": "templates/Enemy"},
+            {"name": "Blue", "instance": "templates/Grunt"},
+            {"name": "Green", "instance": "templates/Enemy",
+             "overrides": {"Probe.Target": {"ref": "Lancer"}, "Probe.Targets": [], "Eye/Probe.Label": "green"}}]})");
+        Start({{"A", R"({"objects": [{"name": "Player", "components": [{"type": "Probe"}]},
+                                     {"name": "Lancer", "components": [{"type": "Probe"}]}]})"}});
+        ASSERT_TRUE(H().LoadSceneNow(0));
+        level = H().Content().LoadTemplate("templates/Level");
+        ASSERT_TRUE(level);
+    }
+    host::TemplateRef level;
+};
+
+TEST_F(NestedTemplates, EveryCopyKeepsTheInnerTemplatesReferencesToTheScene) {
+    Object* a = H().Instantiate(*level);
+    Object* b = H().Instantiate(*level);
+    ASSERT_TRUE(a && b);
+    Object& player = Find("Player");
+    for (Object* copy : {a, b}) {
+        Object& red = copy->transform().Find("Red")->gameObject();
+        Object& eye = red.transform().Find("Eye")->gameObject();
+        auto& p = *red.GetComponent<Probe>();
+        ASSERT_EQ(p.Targets.size(), 2u);
+        EXPECT_EQ(p.Targets[0].Get(), &player) << "a list element";
+        EXPECT_EQ(p.Targets[1].Get(), &eye);
+        EXPECT_EQ(eye.GetComponent<Probe>()->Buddy.Get(), player.GetComponent<Probe>()) << "a component reference";
+        ASSERT_EQ(p.OnHit.Persistent().size(), 2u);
+        EXPECT_EQ(p.OnHit.Persistent()[1].target.Get(), &player) << "a listener";
+    }
+    EXPECT_TRUE(H().Content().Problems().empty()) << H().Content().Problems()[0];
+}
+
+TEST_F(NestedTemplates, APathTheInnerFileLacksIsFoundInTheOuterTemplateFirst) {
+    Object* a = H().Instantiate(*level);
+    Object* b = H().Instantiate(*level);
+    for (Object* copy : {a, b}) {
+        Object& lancer = copy->transform().Find("Lancer")->gameObject();
+        Object& blue = copy->transform().Find("Blue")->gameObject();
+        EXPECT_EQ(blue.GetComponent<Probe>()->Target.Get(), &lancer) << "the copy's own lancer, not the scene's";
+    }
+}
+
+TEST_F(NestedTemplates, OverridesInsideATemplateResolveInThatTemplate) {
+    Object* a = H().Instantiate(*level);
+    Object* b = H().Instantiate(*level);
+    for (Object* copy : {a, b}) {
+        Object& lancer = copy->transform().Find("Lancer")->gameObject();
+        Object& green = copy->transform().Find("Green")->gameObject();
+        EXPECT_EQ(green.GetComponent<Probe>()->Target.Get(), &lancer);
+        EXPECT_TRUE(green.GetComponent<Probe>()->Targets.empty()) << "the list the copy brought is replaced";
+        EXPECT_EQ(green.transform().Find("Eye")->gameObject().GetComponent<Probe>()->Label, "green");
+    }
+    EXPECT_TRUE(H().Content().Problems().empty());
+}
+
+TEST_F(NestedTemplates, AnUnresolvedInnerReferenceIsAProblemAtEachCopy) {
+    dir.Write("templates/Stray.json", R"({"name": "Stray", "components": [{"type": "Probe", "Target": {"ref": "Nobody"}}]})");
+    dir.Write("templates/Camp.json", R"({"name": "Camp", "children": [{"instance": "templates/Stray"}]})");
+    auto camp = H().Content().LoadTemplate("templates/Camp");
+    ASSERT_TRUE(camp);
+    H().Instantiate(*camp);
+    const auto& problems = H().Content().Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0], HasSubstr("templates/Stray.json:1:"));
+    EXPECT_THAT(problems[0], HasSubstr("\"Nobody\" leads to no object"));
+    EXPECT_EQ(log.Matching({"Nobody"}).size(), 1u) << "logged as well";
+}
+
+class SceneInstances : public HostTest {};
+
+TEST_F(SceneInstances, ResolveAfterTheWholeSceneIsBuilt) {
+    dir.Write("templates/Enemy.json", Enemy);
+    Start({{"A", R"({"objects": [
+      {"name": "Boss", "instance": "templates/Enemy", "overrides": {"Probe.Target": {"ref": "Late"}}},
+      {"name": "Player", "components": [{"type": "Probe"}]},
+      {"name": "Late"}
+    ]})"}});
+    ASSERT_TRUE(H().LoadSceneNow(0));
+    EXPECT_EQ(Get<Probe>("Boss/Eye").Buddy.Get(), &Get<Probe>("Player")) << "declared after the instance";
+    EXPECT_EQ(Get<Probe>("Boss").Target.Get(), &Find("Late")) << "an override's reference";
+    EXPECT_TRUE(Get<Probe>("Boss/Eye").buddyAtAwake) << "resolved before anything wakes";
+    EXPECT_TRUE(H().Content().Problems().empty()) << H().Content().Problems()[0];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- what a copy cannot carry
+
+namespace {
+
+// Registered under one name and, once the test says so, reporting another that nothing knows:
+// a component type the copy cannot make.
+class Chameleon final : public host::Component {
+public:
+    static constexpr const char* StaticTypeName() { return "Chameleon"; }
+    const char* TypeName() const override { return hidden ? "Unlisted" : "Chameleon"; }
+    static inline bool hidden = false;
+};
+HOST_REGISTER_COMPONENT(Chameleon);
+
+// Lists its fields differently by state (a fault in a component, which a copy must catch
+// rather than copy a value into a field of another type).
+class Shifty final : public host::Component {
+    HOST_COMPONENT(Shifty)
+public:
+    bool Wide = true;
+    bool Textual = false;
+    float Extra = 0;
+    float Size = 1;
+    std::string SizeText;
+    std::string Note;
+    void Fields(host::FieldVisitor& v) override {
+        v("Wide", Wide);
+        v("Textual", Textual);
+        if (Wide) v("Extra", Extra);
+        if (Textual) v("Size", SizeText);
+        else v("Size", Size);
+        v("Note", Note);
+    }
+};
+HOST_REGISTER_COMPONENT(Shifty);
+
+class Copies : public HostTest {
+protected:
+    void SetUp() override {
+        Start({{"A", R"({"objects": [{"name": "Player"}, {"name": "Holder"}]})"}});
+        ASSERT_TRUE(H().LoadSceneNow(0));
+    }
+    void TearDown() override { Chameleon::hidden = false; }
+};
+
+TEST_F(Copies, AComponentThatCannotBeMadeShiftsNoReferenceAndIsReported) {
+    auto t = H().Content().TemplateFromText(R"({"name": "Odd", "components": [{"type": "Chameleon"},
+        {"type": "Probe", "Target": {"ref": "Player"}}, {"type": "Probe", "Target": {"ref": "Holder"}}]})", "templates/Odd");
+    ASSERT_TRUE(t);
+    Chameleon::hidden = true;
+    Object* copy = H().Instantiate(*t);
+    ASSERT_TRUE(copy);
+    const auto probes = copy->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->Target.Get(), &Find("Player"));
+    EXPECT_EQ(probes[1]->Target.Get(), &Find("Holder"));
+    ASSERT_EQ(H().Content().Problems().size(), 1u);
+    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("templates/Odd"));
+    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("Unlisted is not a registered component type"));
+}
+
+TEST_F(Copies, FieldsArePairedByNameNotPosition) {
+    auto t = H().Content().TemplateFromText(R"({"name": "S", "components": [{"type": "Shifty", "Wide": false, "Note": "kept"}]})",
+                                            "templates/S");
+    ASSERT_TRUE(t);
+    Object* copy = H().Instantiate(*t);
+    auto& s = *copy->GetComponent<Shifty>();
+    EXPECT_FALSE(s.Wide);
+    EXPECT_EQ(s.Note, "kept");
+    EXPECT_EQ(s.Extra, 0.0f);
+    EXPECT_TRUE(H().Content().Problems().empty());
+}
+
+TEST_F(Copies, AFieldOfAnotherTypeInTheCopyIsCaught) {
+    auto t = H().Content().TemplateFromText(
+        R"({"name": "S", "components": [{"type": "Shifty", "Textual": true, "Size": "large", "Note": "kept"}]})", "templates/S");
+    ASSERT_TRUE(t);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(H().Instantiate(*t), "same fields");
+#ifdef NDEBUG
+    Object* copy = H().Find("S");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Shifty>()->Note, "kept") << "the rest is copied";
+    EXPECT_EQ(copy->GetComponent<Shifty>()->Size, 1.0f);
+    ASSERT_EQ(H().Content().Problems().size(), 1u);
+    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("templates/S"));
+    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("Shifty.Size: the copy lists this field with another type"));
+#endif
+}
+
+}  // namespace
