@@ -48,6 +48,9 @@ public:
     template <class T> std::vector<T*> GetComponents() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a caller's buffer, cleared first; allocates nothing once it is large
+    // enough, so a frame can ask every frame. Depth first, an object before its children.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     // By registered type name ("Animator"), or null.
     Component* GetComponentByName(std::string_view typeName) const;
@@ -122,11 +125,23 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : transform().Children())
-        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    GetComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    // Appends below each object without clearing: one buffer for the whole walk.
+    struct Walk {
+        static void Below(const Object& o, std::vector<T*>& into, bool inactive) {
+            if (!inactive && !o.activeInHierarchy()) return;
+            for (auto& c : o.components)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) into.push_back(t);
+            for (Transform* child : o.transform().Children()) Below(child->gameObject(), into, inactive);
+        }
+    };
+    Walk::Below(*this, out, includeInactive);
 }
 
 template <class T>
