@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/core/Fields.h"
 
@@ -14,6 +16,10 @@ public:
     ~Asset() override = default;
     virtual const char* TypeName() const = 0;
     virtual void Fields(FieldVisitor&) {}
+    // Mistakes in what was read that the fields' types cannot catch (a key with too few numbers),
+    // each as a JSON pointer into the file ("/curves/1/keys/2") and what is wrong. The asset
+    // repairs or drops what it reports; the loader names file and line. Before OnLoaded.
+    virtual void Check(std::vector<std::pair<std::string, std::string>>& problems) { (void)problems; }
     // Called once its fields (and any overrides) are read from content: the place to prepare
     // what the asset makes from them, before a scene needs it.
     virtual void OnLoaded() {}

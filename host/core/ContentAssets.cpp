@@ -42,6 +42,13 @@ std::shared_ptr<Asset> ContentLoader::LoadAsset(const std::string& path, std::st
     }
     for (auto& p : ctx.pending) Report(p.origin + ": an asset cannot refer to scene objects; the field stays empty");
     ApplyAssetOverrides(path, *asset);
+    std::vector<std::pair<std::string, std::string>> mistakes;
+    asset->Check(mistakes);
+    ctx.fieldName.clear();
+    for (auto& [pointer, message] : mistakes) {
+        ctx.pointer = pointer;
+        Report(ctx.Where() + asset->TypeName() + " " + pointer.substr(1) + ": " + message);
+    }
     asset->OnLoaded();
     return asset;
 }

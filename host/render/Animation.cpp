@@ -1,7 +1,5 @@
 #include "host/render/Animation.h"
 
-#include <cmath>
-
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Host.h"
 #include "host/render/RenderTrace.h"
@@ -14,6 +12,7 @@ void Animation::Fields(FieldVisitor& v) {
     v("clip", clip);
     v("clips", clips);
     v("playAutomatically", playAutomatically);
+    v("updateMode", updateMode);
 }
 
 std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
@@ -25,10 +24,9 @@ std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
 
 bool Animation::Begin(const std::shared_ptr<AnimationClip>& next) {
     if (!next) return false;
-    if (playing == next) return true;
-    playing = next;
-    elapsed = 0;
+    if (player.Playing() && player.Clip() == next) return true;
     EmitRenderRecord("animation", *this, {{"clip", next->Name()}});
+    player.Start(gameObject(), next);
     return true;
 }
 
@@ -36,26 +34,19 @@ bool Animation::Play() { return Begin(clip); }
 
 bool Animation::Play(std::string_view name) { return Begin(GetClip(name)); }
 
-void Animation::Stop() {
-    playing = nullptr;
-    elapsed = 0;
-}
+void Animation::Stop() { player.Stop(); }
 
-bool Animation::IsPlaying(std::string_view name) const { return playing && playing->Name() == name; }
+bool Animation::IsPlaying(std::string_view name) const { return player.Playing() && player.Clip()->Name() == name; }
 
 void Animation::OnEnable() {
     if (playAutomatically && clip) Play();
 }
 
 void Animation::Update() {
-    if (!playing) return;
-    elapsed += host().Clocks().deltaTime;
-    const double length = std::max(0.0f, playing->length);
-    if (playing->wrapMode == WrapMode::Loop) {
-        if (length > 0) elapsed = std::fmod(elapsed, length);
-    } else if (elapsed >= length) {
-        Stop();
-    }
+    const auto& clocks = host().Clocks();
+    const double step = updateMode == AnimatorUpdateMode::UnscaledTime ? clocks.unscaledDeltaTime : clocks.deltaTime;
+    // At its end a clip rewinds; its last pose stays.
+    if (player.Playing() && !player.Advance(step)) player.Stop();
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/core/ComponentRegistry.h"
+#include "host/core/Host.h"
 #include "host/core/Log.h"
 #include "host/render/RenderTrace.h"
 
@@ -12,14 +13,23 @@ HOST_REGISTER_COMPONENT(Animator);
 
 void Animator::Fields(FieldVisitor& v) {
     v("runtimeAnimatorController", controller);
+    v("updateMode", updateMode);
 }
 
-void Animator::EnterDefaultState() { state = controller ? controller->defaultState : std::string(); }
+void Animator::EnterDefaultState() { EnterState(controller ? std::string_view(controller->defaultState) : std::string_view()); }
+
+void Animator::EnterState(std::string_view name) {
+    state = name;
+    const auto* stateClip = controller ? controller->ClipOf(state) : nullptr;
+    if (stateClip) player.Start(gameObject(), *stateClip);
+    else player.Stop();
+}
 
 void Animator::Awake() { EnterDefaultState(); }
 
 void Animator::OnValidate() {
-    if (state.empty()) EnterDefaultState();
+    // Content is read before the scene wakes: only name the state; Awake starts its clip.
+    if (state.empty() && controller) state = controller->defaultState;
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> next) {
@@ -72,7 +82,7 @@ std::vector<std::string> Animator::SetTriggers() const {
     return out;
 }
 
-void Animator::Play(std::string_view stateName) { state = stateName; }
+void Animator::Play(std::string_view stateName) { EnterState(stateName); }
 
 void Animator::LateUpdate() {
     if (!controller) return;
@@ -81,9 +91,11 @@ void Animator::LateUpdate() {
         TriggerSlot* slot = Slot(transition.trigger);
         if (!slot || !slot->set) continue;
         slot->set = false;
-        state = transition.to;
+        EnterState(transition.to);  // its clip starts at its first pose this frame
         return;
     }
+    const auto& clocks = host().Clocks();
+    if (player.Playing()) player.Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? clocks.unscaledDeltaTime : clocks.deltaTime);
 }
 
 }  // namespace host

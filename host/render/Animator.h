@@ -4,7 +4,9 @@
 // that leaves the current state (or any state) on a trigger that is set: the state changes and
 // that trigger is consumed (cleared). One transition per frame. A trigger that no transition takes
 // stays set until one does or ResetTrigger clears it, as animators keep them. A disabled animator
-// holds its state. Poses are left to the drawing backend; this keeps what it would show.
+// holds its state. A state with a clip plays it from its start when entered, and the clip moves
+// this object and its children each LateUpdate after the transition, on game time or, with
+// updateMode UnscaledTime, on real time (see ClipPlayer).
 //
 // Setting a trigger and swapping the controller write `render` records to the trace.
 
@@ -15,6 +17,7 @@
 
 #include "host/core/Component.h"
 #include "host/render/AnimatorController.h"
+#include "host/render/ClipPlayer.h"
 
 namespace host {
 
@@ -37,6 +40,10 @@ public:
     // Goes to a state directly.
     void Play(std::string_view stateName);
 
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    // The clip of the current state while it plays.
+    const ClipPlayer& clip() const { return player; }
+
     void Fields(FieldVisitor& v) override;
     void Awake() override;
     void OnValidate() override;
@@ -50,11 +57,13 @@ private:
     TriggerSlot* Slot(std::string_view trigger);
     const TriggerSlot* Slot(std::string_view trigger) const;
     void EnterDefaultState();
+    void EnterState(std::string_view name);
 
     std::shared_ptr<AnimatorController> controller;
     std::string state;
     std::vector<TriggerSlot> triggers;  // slots stay once made, so setting a trigger again allocates nothing
     std::vector<std::string> warned;
+    ClipPlayer player;
 };
 
 }  // namespace host

@@ -20,4 +20,10 @@ bool AnimatorController::HasParameter(std::string_view trigger) const {
     return std::any_of(transitions.begin(), transitions.end(), [&](const auto& t) { return t.trigger == trigger; });
 }
 
+const std::shared_ptr<AnimationClip>* AnimatorController::ClipOf(std::string_view state) const {
+    for (const auto& s : states)
+        if (s.name == state && s.clip) return &s.clip;
+    return nullptr;
+}
+
 }  // namespace host
