@@ -1,6 +1,7 @@
 #include "host/core/ObjectCopy.h"
 
 #include <cassert>
+#include <string_view>
 
 #include "host/core/Asset.h"
 #include "host/core/FieldJson.h"
@@ -20,32 +21,44 @@ struct CopySink {
     }
 };
 
-void CopyValue(const FieldRef& src, const FieldRef& dst, const CopyMap& map, const CopySink& sink, const std::string& owner);
+// The field being copied, as a chain up to its component: named only when something goes wrong,
+// so a copy builds no names.
+struct Trail {
+    const Trail* outer;
+    const Component* component;  // set on the outermost link
+    std::string_view name;
+    std::string Describe() const {
+        if (!outer) return component->gameObject().Path() + " " + component->TypeName();
+        return outer->Describe() + "." + std::string(name);
+    }
+};
+
+void CopyValue(const FieldRef& src, const FieldRef& dst, const CopyMap& map, const CopySink& sink, const Trail& owner);
 
 // Same kind is not enough: two lists, enums or references of different types differ by their
 // operations.
 bool SameType(const FieldRef& a, const FieldRef& b) { return a.kind == b.kind && a.ops == b.ops; }
 
 void CopyFields(const std::vector<NamedField>& from, const std::vector<NamedField>& to, const CopyMap& map,
-                const CopySink& sink, const std::string& owner) {
+                const CopySink& sink, const Trail& owner) {
     for (std::size_t i = 0; i < from.size(); ++i) {
         const NamedField& source = from[i];
         const NamedField* target = i < to.size() && to[i].name == source.name ? &to[i] : nullptr;
         for (std::size_t j = 0; !target && j < to.size(); ++j)
             if (to[j].name == source.name) target = &to[j];
         if (!target || !SameType(source.field, target->field)) {
-            sink.Add(owner + "." + std::string(source.name) +
+            sink.Add(Trail{&owner, nullptr, source.name}.Describe() +
                      (target ? ": the copy lists this field with another type" : ": the copy does not list this field") +
                      "; it keeps its default");
             assert(!"a component must list the same fields, of the same types, in every instance");
             continue;
         }
-        CopyValue(source.field, target->field, map, sink, owner + "." + std::string(source.name));
+        CopyValue(source.field, target->field, map, sink, Trail{&owner, nullptr, source.name});
     }
 }
 
 void CopyRecord(void (*fields)(void*, FieldVisitor&), void* src, void* dst, const CopyMap& map, const CopySink& sink,
-                const std::string& owner) {
+                const Trail& owner) {
     FieldCollector a, b;
     fields(src, a);
     fields(dst, b);
@@ -54,7 +67,7 @@ void CopyRecord(void (*fields)(void*, FieldVisitor&), void* src, void* dst, cons
 
 template <class T> void Assign(const FieldRef& s, const FieldRef& d) { *static_cast<T*>(d.ptr) = *static_cast<const T*>(s.ptr); }
 
-void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map, const CopySink& sink, const std::string& owner) {
+void CopyValue(const FieldRef& s, const FieldRef& d, const CopyMap& map, const CopySink& sink, const Trail& owner) {
     switch (s.kind) {
         case FieldKind::Bool: Assign<bool>(s, d); return;
         case FieldKind::Int: Assign<int>(s, d); return;
@@ -154,7 +167,7 @@ Object* CopyObject(Host& host, const Object& original, Transform* parent, bool a
         FieldCollector a, b;
         const_cast<Component*>(from)->Fields(a);
         to->Fields(b);
-        CopyFields(a.fields, b.fields, map, sink, from->gameObject().Path() + " " + from->TypeName());
+        CopyFields(a.fields, b.fields, map, sink, Trail{nullptr, from, {}});
         to->OnValidate();
     }
     return &root;
