@@ -56,12 +56,14 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
 
 void ParticleSystem::Play(bool withChildren) {
     if (!withChildren) return PlaySelf();
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>()) p->PlaySelf();
+    gameObject().GetComponentsInChildren(family);
+    for (ParticleSystem* p : family) p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     if (!withChildren) return StopSelf(behavior);
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(behavior);
+    gameObject().GetComponentsInChildren(family, true);
+    for (ParticleSystem* p : family) p->StopSelf(behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -69,7 +71,8 @@ void ParticleSystem::Clear(bool withChildren) {
         bursts.clear();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->bursts.clear();
+    gameObject().GetComponentsInChildren(family, true);
+    for (ParticleSystem* p : family) p->bursts.clear();
 }
 
 void ParticleSystem::Retire() {

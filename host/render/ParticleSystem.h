@@ -58,6 +58,7 @@ private:
     int cyclesEmitted = 0;   // bursts of the current emission so far
     bool emittingNow = false;
     std::vector<double> bursts;  // birth times of the bursts still alive
+    std::vector<ParticleSystem*> family;  // reused by the calls on a whole hierarchy: a hit allocates nothing
 };
 
 }  // namespace host
