@@ -9,8 +9,12 @@
 //   4. Update
 //   5. routines and delayed calls that are due
 //   6. LateUpdate (the dispatch queue drains here)
-//   7. end of frame: destroyed objects go, a requested scene load happens
+//   7. end of frame: destroyed objects go, a requested scene load happens, then a memory reclaim
+//      asked for during the frame
 //   8. System::OnRender
+//
+// Nothing is freed while hooks run: a hook may destroy, reclaim or load a scene at any point of
+// the frame and every pass still walks live components to its end.
 
 #include <cstdint>
 #include <filesystem>
@@ -114,6 +118,8 @@ public:
     void ReclaimUnusedMemory();
 
     // ---- systems ----
+    // Called in the order added; torn down in the reverse order, so a system may hold parts of
+    // the ones added before it.
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto sys = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *sys;
