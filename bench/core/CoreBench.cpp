@@ -1,6 +1,8 @@
 // The frame loop and template copies at the sizes the game reaches:
 //   a frame of 1,000 objects with three components each (target: at most 50 us),
-//   instantiating a 200-object template (target: at most 1 ms).
+//   instantiating a 200-object template (target: at most 1 ms),
+//   8,000 routines waiting on the clock, and 4,000 routines each waiting on a child routine
+//   (the two should cost about the same).
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +102,39 @@ void FrameOf1000MovingObjects(benchmark::State& state) {
     });
 }
 BENCHMARK(FrameOf1000MovingObjects)->Unit(benchmark::kMicrosecond);
+
+// Routines that wait and are not due: a timed service keeps many of them.
+class BenchWaiter final : public host::Component {
+    HOST_COMPONENT(BenchWaiter)
+public:
+    host::Routine Sleep() { co_await host::WaitForSeconds{1e6f}; }
+    host::Routine Parent() { co_await Sleep(); }
+};
+HOST_REGISTER_COMPONENT(BenchWaiter);
+
+template <class Start>
+void RunWaitingRoutines(benchmark::State& state, Start start) {
+    host::Log::SetEchoEnabled(false);
+    host::Host h;
+    auto& waiter = h.CreateObject("Waiter").AddComponent<BenchWaiter>();
+    for (int i = 0; i < 4000; ++i) start(waiter);
+    h.Step(1.0 / 60);
+    for (auto _ : state) h.Step(1.0 / 60);
+    state.counters["routines"] = static_cast<double>(h.RoutineCount());
+}
+
+void FrameOf8000WaitingRoutines(benchmark::State& state) {
+    RunWaitingRoutines(state, [](BenchWaiter& w) {
+        w.StartCoroutine(w.Sleep());
+        w.StartCoroutine(w.Sleep());
+    });
+}
+BENCHMARK(FrameOf8000WaitingRoutines)->Unit(benchmark::kMicrosecond);
+
+void FrameOf4000ParentsWaitingOnChildren(benchmark::State& state) {
+    RunWaitingRoutines(state, [](BenchWaiter& w) { w.StartCoroutine(w.Parent()); });
+}
+BENCHMARK(FrameOf4000ParentsWaitingOnChildren)->Unit(benchmark::kMicrosecond);
 
 std::string TemplateText(int objects) {
     // A root with rows of 9 children, each child with two components, references inside.

@@ -9,7 +9,8 @@ SandboxAnalyticsClients::SandboxAnalyticsClients(const std::filesystem::path& da
       firebase(std::make_unique<SandboxFirebaseAnalytics>(*store)),
       gameAnalytics(std::make_unique<SandboxGameAnalytics>(*store, profile.GameAnalytics)),
       appMetrica(std::make_unique<SandboxAppMetrica>(*store)),
-      adjust(std::make_unique<SandboxAdjust>(*store, profile.AdjustVerification)) {
+      adjust(std::make_unique<SandboxAdjust>(*store, profile.AdjustVerification, SandboxTimeline::Current(),
+                                             profile.AdjustVerificationDelay)) {
     Services::Bind(static_cast<FirebaseAnalyticsClient*>(firebase.get()));
     Services::Bind(static_cast<GameAnalyticsClient*>(gameAnalytics.get()));
     Services::Bind(static_cast<AppMetricaClient*>(appMetrica.get()));

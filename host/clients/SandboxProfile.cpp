@@ -1,5 +1,6 @@
 #include "host/clients/SandboxProfile.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace host::clients {
@@ -66,6 +67,11 @@ SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
             if (const auto* message = Member(*v, vat, "message")) {
                 if (!message->is_string()) Wrong(vat + ".message", "a text", *message);
                 answer.Message = message->get<std::string>();
+            }
+            if (const auto* delay = Member(*v, vat, "delay")) {
+                if (!delay->is_number() || !std::isfinite(delay->get<double>()) || delay->get<double>() < 0)
+                    Wrong(vat + ".delay", "a number of seconds, 0 or more", *delay);
+                profile.AdjustVerificationDelay = delay->get<double>();
             }
         }
     }

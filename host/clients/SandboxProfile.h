@@ -5,7 +5,7 @@
 //   "gameanalytics": { "platforms": ["Android"], "organization": ["Kestrelvane"],
 //                      "studio": ["..."], "game": ["..."], "build": ["1.0"],
 //                      "gameKey": ["..."], "secretKey": ["..."] },
-//   "adjust": { "verification": { "status": "verified", "code": 0, "message": "" } }
+//   "adjust": { "verification": { "status": "verified", "code": 0, "message": "", "delay": 0.3 } }
 //
 // Every member is optional; a single text stands for a list of one.
 
@@ -19,6 +19,7 @@ namespace host::clients {
 struct SandboxProfile {
     GameAnalyticsSettings GameAnalytics;
     AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
+    double AdjustVerificationDelay = 0.3;  // seconds from the call to the answer
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. Unknown members are left for

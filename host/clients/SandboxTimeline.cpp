@@ -35,7 +35,8 @@ SandboxThread::~SandboxThread() {
 void SandboxThread::After(double delaySeconds, std::function<void()> task) {
     {
         std::lock_guard lock(mutex);
-        tasks.push_back({timeline.Now() + std::max(0.0, delaySeconds), nextOrder++, std::move(task)});
+        tasks.push_back({timeline.Now() + std::max(0.0, delaySeconds),
+                         timeline.nextOrder.fetch_add(1, std::memory_order_relaxed), std::move(task)});
         std::push_heap(tasks.begin(), tasks.end(), Later);
     }
     changed.notify_all();
@@ -56,8 +57,14 @@ void SandboxThread::Run() {
     SetThreadName(name);
     std::unique_lock lock(mutex);
     while (true) {
-        changed.wait(lock, [&] { return stopping || (!tasks.empty() && tasks.front().due <= timeline.Now() + TIME_EPSILON); });
+        // On a virtual clock the timeline says when; on a real one the clock does.
+        changed.wait(lock, [&] {
+            return stopping || granted ||
+                   (!timeline.isVirtual && !tasks.empty() && tasks.front().due <= timeline.Now() + TIME_EPSILON);
+        });
         if (stopping) return;
+        granted = false;
+        if (tasks.empty()) continue;
         std::pop_heap(tasks.begin(), tasks.end(), Later);
         Task task = std::move(tasks.back());
         tasks.pop_back();
@@ -76,9 +83,20 @@ void SandboxThread::Run() {
     }
 }
 
-void SandboxThread::SettleUpTo(double t) {
+bool SandboxThread::FirstDueBefore(double t, std::optional<std::pair<double, std::uint64_t>>& best) {
+    std::lock_guard lock(mutex);
+    if (tasks.empty() || tasks.front().due > t + TIME_EPSILON) return false;
+    const std::pair<double, std::uint64_t> key{tasks.front().due, tasks.front().order};
+    if (best && *best < key) return false;
+    best = key;
+    return true;
+}
+
+void SandboxThread::RunNext() {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return stopping || (!running && (tasks.empty() || tasks.front().due > t + TIME_EPSILON)); });
+    granted = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return stopping || (!granted && !running); });
 }
 
 // ------------------------------------------------------------------ timeline
@@ -104,23 +122,23 @@ void SandboxTimeline::OnInput() {
 
 void SandboxTimeline::AdvanceTo(double seconds) {
     now.store(seconds, std::memory_order_release);
-    std::vector<SandboxThread*> snapshot;
-    {
+    if (!isVirtual) {
         std::lock_guard lock(threadsMutex);
-        snapshot = threads;
+        for (SandboxThread* t : threads) t->Wake();
+        return;
     }
-    for (SandboxThread* t : snapshot) t->Wake();
-    if (!isVirtual) return;
-    // A task may post a follow-up on another thread that is due by now too: settle until a
-    // whole round finds every thread quiet.
-    bool quiet = false;
-    while (!quiet) {
-        for (SandboxThread* t : snapshot) t->SettleUpTo(seconds);
-        quiet = true;
-        for (SandboxThread* t : snapshot) {
-            std::lock_guard lock(t->mutex);
-            if (t->running || (!t->tasks.empty() && t->tasks.front().due <= seconds + TIME_EPSILON)) quiet = false;
+    // One task at a time, the earliest of all threads first; a task may post follow-ups due by
+    // now on any thread, so the choice is made afresh after each.
+    for (;;) {
+        SandboxThread* next = nullptr;
+        {
+            std::lock_guard lock(threadsMutex);
+            std::optional<std::pair<double, std::uint64_t>> best;
+            for (SandboxThread* t : threads)
+                if (t->FirstDueBefore(seconds, best)) next = t;
         }
+        if (!next) return;
+        next->RunNext();
     }
 }
 

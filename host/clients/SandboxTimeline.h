@@ -4,9 +4,14 @@
 // real clients call back from theirs. Time is the run's unscaled clock, published once a frame
 // by the timeline (a host system, run at the start of each frame):
 //
-// - on a virtual clock (headless) the timeline waits, before the frame goes on, until every task
-//   due by the frame's time has run, so a run repeats exactly while its threads are real;
-// - on a real clock (windowed) the frame never waits: tasks run as their time comes.
+// - on a virtual clock (headless) the timeline runs, before the frame goes on, every task due by
+//   the frame's time, one at a time in one order across all threads (due time, then the order
+//   they were posted), each on its own client's thread. What the tasks hand to shared queues
+//   (the dispatch queue, the event store, the trace) arrives in the same order on every run, so
+//   a run repeats exactly while its threads are real. A task posted between two frames waits
+//   for the next one, even when it is due at once;
+// - on a real clock (windowed) the frame never waits: tasks run as their time comes, each thread
+//   on its own.
 //
 // A task that posts a follow-up due by the same time sees it run in the same wait.
 
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,8 +54,11 @@ private:
     };
     static bool Later(const Task& a, const Task& b);
     void Run();
-    // Blocks until no task due by `now` is waiting or running on this thread.
-    void SettleUpTo(double now);
+    // Whether the earliest task waiting is due by `now` and comes before `best`, which it then
+    // replaces (virtual clock).
+    bool FirstDueBefore(double now, std::optional<std::pair<double, std::uint64_t>>& best);
+    // Runs the earliest waiting task on this thread and returns once it has run (virtual clock).
+    void RunNext();
     void Wake();
 
     SandboxTimeline& timeline;
@@ -57,7 +66,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::vector<Task> tasks;  // kept as a heap, earliest first
-    std::uint64_t nextOrder = 0;
+    bool granted = false;  // virtual clock: the timeline has given this thread its next task
     bool running = false;
     bool stopping = false;
     std::thread thread;
@@ -88,6 +97,7 @@ private:
 
     const bool isVirtual;
     std::atomic<double> now{0};
+    std::atomic<std::uint64_t> nextOrder{0};  // posting order, across every thread
     std::mutex threadsMutex;  // guards the list while clients come and go
     std::vector<SandboxThread*> threads;
 };

@@ -1,6 +1,7 @@
 #include "host/core/Component.h"
 
 #include "host/core/Host.h"
+#include "host/core/RoutineScheduler.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 
@@ -39,21 +40,21 @@ RoutineId Component::StartCoroutine(Routine routine) {
                      " cannot start: its object is inactive");
         return {};
     }
-    return host().StartRoutine(*this, std::move(routine));
+    return host().Routines().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineId id) {
-    if (id) host().StopRoutine(id);
+    if (id) host().Routines().Stop(id);
 }
 
-void Component::StopAllCoroutines() { host().StopRoutines(*this); }
+void Component::StopAllCoroutines() { host().Routines().StopAll(*this); }
 
 void Component::ScheduleInvoke(InvokeKey key, std::function<void()> call, float delay, float repeat) {
-    host().ScheduleInvoke(*this, key, std::move(call), delay, repeat);
+    host().Routines().ScheduleInvoke(*this, key, std::move(call), delay, repeat);
 }
-void Component::CancelInvokeKey(const InvokeKey& key) { host().CancelInvokes(*this, &key); }
-bool Component::IsInvokingKey(const InvokeKey& key) const { return host().HasInvoke(*this, &key); }
-void Component::CancelInvoke() { host().CancelInvokes(*this, nullptr); }
-bool Component::IsInvoking() const { return host().HasInvoke(*this, nullptr); }
+void Component::CancelInvokeKey(const InvokeKey& key) { host().Routines().CancelInvokes(*this, &key); }
+bool Component::IsInvokingKey(const InvokeKey& key) const { return host().Routines().HasInvoke(*this, &key); }
+void Component::CancelInvoke() { host().Routines().CancelInvokes(*this, nullptr); }
+bool Component::IsInvoking() const { return host().Routines().HasInvoke(*this, nullptr); }
 
 }  // namespace host

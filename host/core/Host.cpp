@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "host/core/ContentLoader.h"
+#include "host/core/HookGuard.h"
 #include "host/core/Log.h"
 #include "host/core/ObjectCopy.h"
+#include "host/core/RoutineScheduler.h"
 #include "host/core/Template.h"
 #include "host/core/Trace.h"
 
@@ -14,23 +16,9 @@ namespace host {
 namespace {
 Host* current = nullptr;
 
-// Clocks add up frame times; a wait of exactly n frames must not miss its frame by a rounding.
-constexpr double TIME_EPSILON = 1e-7;
-
 std::vector<std::function<void()>>& RunEndResets() {
     static std::vector<std::function<void()>> resets;
     return resets;
-}
-
-template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.gameObject().Path() + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.gameObject().Path() + " failed");
-    }
 }
 
 void Emit(std::string_view kind, nlohmann::json fields) {
@@ -50,8 +38,8 @@ Host::Host(HostOptions opts) : options(std::move(opts)), rng(options.seed) {
     if (current) throw std::logic_error("a host is already running in this process");
     current = this;
     clock.fixedDeltaTime = options.fixedDeltaTime;
-    runningRoutines.reserve(16);  // nesting depth; kept small so resuming never allocates
     clock.maximumDeltaTime = options.maximumDeltaTime;
+    scheduler = std::make_unique<RoutineScheduler>(*this);
     content = std::make_unique<ContentLoader>(*this, options.contentRoot);
     PublishClock();
 }
@@ -59,16 +47,15 @@ Host::Host(HostOptions opts) : options(std::move(opts)), rng(options.seed) {
 Host::~Host() {
     // Everything ends with the run: objects (their OnDisable and OnDestroy run), then the
     // templates, then the systems the components talked to, then the class statics.
+    // Systems go in the reverse of the order they were added: a later one may hold parts of an
+    // earlier one (a client thread on the sandbox timeline).
     for (Object* r : std::vector<Object*>(roots)) MarkDestroyed(*r);
     FreeDestroyed();
-    for (auto& r : routines)
-        if (r.handle) r.handle.destroy();
-    routines.clear();
-    invokes.clear();
+    scheduler->Clear();
     content.reset();
     objects.clear();
     systemIndex.clear();
-    systems.clear();
+    while (!systems.empty()) systems.pop_back();
     for (auto& reset : RunEndResets()) reset();
     current = nullptr;
 }
@@ -161,14 +148,32 @@ Host::AwakeBatch::~AwakeBatch() {
 }
 
 void Host::FlushAwake() {
-    // Hooks may create more components; those wake in their turn, in order.
-    for (std::size_t i = 0; i < pendingAwake.size(); ++i) {
-        Component* c = pendingAwake[i];
+    // The batch is taken out whole: a batch that a hook opens meanwhile (an Instantiate in an
+    // Awake) gathers and wakes only its own components. Nothing is freed while hooks run, so
+    // the taken components stay valid.
+    HookScope scope(*this);
+    std::vector<Component*> batch;
+    batch.swap(pendingAwake);
+    for (Component* c : batch)
         if (!c->awoken && !c->destroyRequested && !c->gameObject().IsDestroying() &&
             c->gameObject().activeInHierarchy())
             Wake(*c);
+    // Keep the larger buffer for the next batch.
+    if (pendingAwake.empty() && batch.capacity() > pendingAwake.capacity()) {
+        batch.clear();
+        pendingAwake.swap(batch);
     }
-    pendingAwake.clear();
+}
+
+Host::HookScope::HookScope(Host& h) : host(h) { ++host.hookDepth; }
+Host::HookScope::~HookScope() {
+    if (--host.hookDepth == 0 && !host.inFrame) host.RunDeferred();
+}
+
+void Host::RunDeferred() {
+    if (!reclaimPending) return;
+    reclaimPending = false;
+    Reclaim();
 }
 
 void Host::Wake(Component& c) {
@@ -209,6 +214,7 @@ void Host::Step(double realDelta) {
         for (auto& s : systems) s->OnInput();
         return;
     }
+    inFrame = true;
     ++clock.frameCount;
     clock.unscaledDeltaTime = realDelta;
     clock.unscaledTime += realDelta;
@@ -217,27 +223,35 @@ void Host::Step(double realDelta) {
     clock.time += clock.deltaTime;
     PublishClock();
 
-    for (auto& s : systems) s->OnInput();
-    RunPendingStarts();
-
-    // Physics steps due on game time; none while the time scale is 0.
-    const double step = clock.fixedDeltaTime;
-    while (step > 0 && clock.fixedTime + step <= clock.time + TIME_EPSILON) {
-        clock.fixedTime += step;
-        clock.inFixedStep = true;
-        RunHook<&Component::FixedUpdate>(fixedUpdaters, "FixedUpdate");
-        for (auto& s : systems) s->OnFixedStep(static_cast<float>(step));
-        clock.inFixedStep = false;
+    {
+        HookScope passes(*this);
+        for (auto& s : systems) s->OnInput();
         RunPendingStarts();
-    }
 
-    RunPendingStarts();
-    RunHook<&Component::Update>(updaters, "Update");
-    RunRoutines();
-    RunInvokes();
-    RunHook<&Component::LateUpdate>(lateUpdaters, "LateUpdate");
+        // Physics steps due on game time; none while the time scale is 0.
+        const double step = clock.fixedDeltaTime;
+        while (step > 0 && clock.fixedTime + step <= clock.time + Clock::EPSILON) {
+            clock.fixedTime += step;
+            clock.inFixedStep = true;
+            RunHook<&Component::FixedUpdate>(fixedUpdaters, "FixedUpdate");
+            for (auto& s : systems) s->OnFixedStep(static_cast<float>(step));
+            clock.inFixedStep = false;
+            RunPendingStarts();
+        }
+
+        RunPendingStarts();
+        RunHook<&Component::Update>(updaters, "Update");
+        scheduler->RunDue();
+        scheduler->RunDueInvokes();
+        RunHook<&Component::LateUpdate>(lateUpdaters, "LateUpdate");
+    }
     EndOfFrame();
-    for (auto& s : systems) s->OnRender();
+    {
+        HookScope render(*this);
+        for (auto& s : systems) s->OnRender();
+    }
+    inFrame = false;
+    RunDeferred();
 }
 
 template <void (Component::*Hook)()>
@@ -269,7 +283,7 @@ void Host::RunHook(const std::vector<Component*>& list, const char* hookName) {
 void Host::EndOfFrame() {
     if (!delayedDestroys.empty()) {
         for (auto& d : delayedDestroys)
-            if (d.object && clock.time + TIME_EPSILON >= d.at) { MarkDestroyed(*d.object); d.object = nullptr; }
+            if (d.object && clock.time + Clock::EPSILON >= d.at) { MarkDestroyed(*d.object); d.object = nullptr; }
         std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
     }
     FreeDestroyed();
@@ -278,17 +292,20 @@ void Host::EndOfFrame() {
         pendingScene.reset();
         LoadSceneNow(index);
     }
+    // The frame's passes are over: a reclaim they asked for happens now.
+    RunDeferred();
 }
 
 void Host::FreeDestroyed() {
+    HookScope scope(*this);
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue);
         for (Component* c : comps) {
             Object& o = c->gameObject();
             if (o.destroyRequested) continue;  // goes with its object below
-            StopRoutines(*c);
-            CancelInvokes(*c, nullptr);
+            scheduler->StopAll(*c);
+            scheduler->CancelInvokes(*c, nullptr);
             if (c->enabledCalled) { c->enabledCalled = false; Guarded(*c, "OnDisable", [&] { c->OnDisable(); }); }
             if (c->awoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             listsDirty = true;
@@ -298,8 +315,8 @@ void Host::FreeDestroyed() {
         for (Object* o : objs) {
             for (auto& cp : o->components) {
                 Component* c = cp.get();
-                StopRoutines(*c);
-                CancelInvokes(*c, nullptr);
+                scheduler->StopAll(*c);
+                scheduler->CancelInvokes(*c, nullptr);
                 if (c->enabledCalled) { c->enabledCalled = false; Guarded(*c, "OnDisable", [&] { c->OnDisable(); }); }
             }
             for (auto& cp : o->components) {
@@ -364,6 +381,10 @@ bool Host::LoadSceneNow(int buildIndex) {
                    std::to_string(SceneCount()) + " in the build)");
         return false;
     }
+    if (hookDepth > 0) {
+        pendingScene = buildIndex;
+        return true;
+    }
     UnloadScene();
     sceneIndex = buildIndex;
     Emit("scene", {{"op", "load"}, {"index", buildIndex}});
@@ -394,6 +415,7 @@ void Host::NotifyPause(bool paused) {
     if (clock.paused == paused) return;
     clock.paused = paused;
     Emit("os", {{"op", paused ? "pause" : "resume"}});
+    HookScope scope(*this);
     for (auto& c : LiveComponents(roots))
         if (Component* comp = c.Get()) Guarded(*comp, "OnApplicationPause", [&] { comp->OnApplicationPause(paused); });
     for (auto& s : systems) s->OnPause(paused);
@@ -404,6 +426,7 @@ void Host::NotifyQuit() {
     if (quitNotified) return;
     quitNotified = true;
     Emit("os", {{"op", "quit"}});
+    HookScope scope(*this);
     for (auto& c : LiveComponents(roots))
         if (Component* comp = c.Get()) Guarded(*comp, "OnApplicationQuit", [&] { comp->OnApplicationQuit(); });
     for (auto& s : systems) s->OnQuit();
@@ -411,157 +434,26 @@ void Host::NotifyQuit() {
 }
 
 void Host::ReclaimUnusedMemory() {
+    if (hookDepth > 0 || inFrame) {
+        reclaimPending = true;
+        return;
+    }
+    Reclaim();
+}
+
+void Host::Reclaim() {
     const std::size_t released = content->ReleaseUnused();
     Emit("os", {{"op", "reclaimMemory"}, {"released", released}});
 }
 
 void Host::NotifyLowMemory() {
     Emit("os", {{"op", "lowMemory"}});
+    HookScope scope(*this);
     lowMemory();
 }
 
 // ---------------------------------------------------------------- routines
 
-RoutineId Host::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    const std::uint64_t id = nextRoutineId++;
-    routines.push_back({h, &owner, id});
-    // Runs at once up to its first wait.
-    runningRoutines.push_back(id);
-    h.resume();
-    runningRoutines.pop_back();
-    if (h.done() || std::find_if(routines.begin(), routines.end(), [id](const RoutineEntry& e) { return e.id == id && e.stopped; }) != routines.end()) {
-        for (auto& e : routines)
-            if (e.id == id) {
-                if (auto err = e.handle.promise().error) {
-                    try { std::rethrow_exception(err); } catch (const std::exception& ex) {
-                        Log::Error(std::string("a routine of ") + owner.TypeName() + " on " + owner.gameObject().Path() + " failed: " + ex.what());
-                    } catch (...) {}
-                }
-                e.handle.destroy();
-                e.handle = {};
-                e.stopped = true;
-            }
-    }
-    return RoutineId{id};
-}
-
-std::uint64_t Host::StartChildRoutine(Routine::Handle parent, Routine child) {
-    Component* owner = nullptr;
-    for (auto& e : routines)
-        if (e.handle == parent) owner = e.owner;
-    if (!owner) return 0;
-    return StartRoutine(*owner, std::move(child)).value;
-}
-
-void Host::StopRoutine(RoutineId id) {
-    for (auto& e : routines) {
-        if (e.id != id.value || e.stopped) continue;
-        e.stopped = true;
-        if (!IsRunning(e.id) && e.handle) { e.handle.destroy(); e.handle = {}; }
-    }
-}
-
-void Host::StopRoutines(const Component& owner) {
-    for (auto& e : routines) {
-        if (e.owner != &owner || e.stopped) continue;
-        e.stopped = true;
-        // A routine that stops its own owner is destroyed once it has suspended.
-        if (!IsRunning(e.id) && e.handle) { e.handle.destroy(); e.handle = {}; }
-    }
-}
-
-bool Host::IsRunning(std::uint64_t id) const {
-    return std::find(runningRoutines.begin(), runningRoutines.end(), id) != runningRoutines.end();
-}
-
-bool Host::RoutineRunning(std::uint64_t id) const {
-    for (auto& e : routines)
-        if (e.id == id) return !e.stopped;
-    return false;
-}
-
-std::size_t Host::RoutineCount() const {
-    std::size_t n = 0;
-    for (auto& e : routines) n += e.stopped ? 0 : 1;
-    return n;
-}
-
-void Host::RunRoutines() {
-    bool anyEnded = false;
-    for (std::size_t i = 0, n = routines.size(); i < n; ++i) {
-        if (routines[i].stopped || !routines[i].handle) { anyEnded = true; continue; }
-        const WaitState& w = routines[i].handle.promise().wait;
-        if (w.frame >= clock.frameCount) continue;
-        bool ready = false;
-        switch (w.kind) {
-            case WaitKind::None:
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::GameTime: ready = clock.time + TIME_EPSILON >= w.until; break;
-            case WaitKind::RealTime: ready = clock.realtime + TIME_EPSILON >= w.until; break;
-            case WaitKind::Until: ready = !w.predicate || !*w.predicate || (*w.predicate)(); break;
-            case WaitKind::Routine: ready = !RoutineRunning(w.routine); break;
-        }
-        if (!ready) continue;
-        const std::uint64_t id = routines[i].id;
-        Routine::Handle h = routines[i].handle;
-        runningRoutines.push_back(id);
-        h.resume();
-        runningRoutines.pop_back();
-        // Resuming may have started routines (the vector may have moved): index again.
-        RoutineEntry& e = routines[i];
-        if (h.done() || e.stopped) {
-            if (auto err = h.promise().error) {
-                try { std::rethrow_exception(err); } catch (const std::exception& ex) {
-                    Log::Error(std::string("a routine of ") + e.owner->TypeName() + " on " + e.owner->gameObject().Path() + " failed: " + ex.what());
-                } catch (...) {}
-            }
-            h.destroy();
-            e.handle = {};
-            e.stopped = true;
-            anyEnded = true;
-        }
-    }
-    if (anyEnded)
-        std::erase_if(routines, [](const RoutineEntry& e) { return e.stopped && !e.handle; });
-}
-
-// ---------------------------------------------------------------- delayed calls
-
-void Host::ScheduleInvoke(Component& owner, Component::InvokeKey key, std::function<void()> call, float delay,
-                          float repeat) {
-    invokes.push_back({&owner, key, std::move(call), clock.time + std::max(0.0f, delay), repeat});
-}
-
-void Host::CancelInvokes(const Component& owner, const Component::InvokeKey* key) {
-    for (auto& e : invokes)
-        if (e.owner == &owner && (!key || e.key == *key)) e.cancelled = true;
-}
-
-bool Host::HasInvoke(const Component& owner, const Component::InvokeKey* key) const {
-    for (auto& e : invokes)
-        if (!e.cancelled && e.owner == &owner && (!key || e.key == *key)) return true;
-    return false;
-}
-
-void Host::RunInvokes() {
-    if (invokes.empty()) return;
-    bool anyDone = false;
-    for (std::size_t i = 0, n = invokes.size(); i < n; ++i) {
-        if (invokes[i].cancelled) { anyDone = true; continue; }
-        if (clock.time + TIME_EPSILON < invokes[i].due) continue;
-        // The call may schedule more; keep it out of the vector while it runs.
-        auto call = std::move(invokes[i].call);
-        Component* owner = invokes[i].owner;
-        const float repeat = invokes[i].repeat;
-        if (repeat > 0) invokes[i].due += repeat;
-        else invokes[i].cancelled = true;
-        Guarded(*owner, "a delayed call", call);
-        if (repeat > 0 && !invokes[i].cancelled) invokes[i].call = std::move(call);
-        anyDone = anyDone || invokes[i].cancelled;
-    }
-    if (anyDone) std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
-}
+std::size_t Host::RoutineCount() const { return scheduler->Count(); }
 
 }  // namespace host

@@ -9,8 +9,12 @@
 //   4. Update
 //   5. routines and delayed calls that are due
 //   6. LateUpdate (the dispatch queue drains here)
-//   7. end of frame: destroyed objects go, a requested scene load happens
+//   7. end of frame: destroyed objects go, a requested scene load happens, then a memory reclaim
+//      asked for during the frame
 //   8. System::OnRender
+//
+// Nothing is freed while hooks run: a hook may destroy, reclaim or load a scene at any point of
+// the frame and every pass still walks live components to its end.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +36,7 @@ namespace host {
 
 class Trace;
 class ContentLoader;
+class RoutineScheduler;
 class Template;
 
 // A part of the host with its own state per run, called at fixed points of the frame.
@@ -94,7 +99,8 @@ public:
     void LoadScene(int buildIndex);
     int ActiveScene() const { return sceneIndex; }
     int SceneCount() const;
-    // Builds a scene now (start of a run); normally use LoadScene.
+    // Builds a scene now (start of a run); normally use LoadScene. Asked while hooks run, it
+    // becomes a LoadScene: the scene is built at the end of the frame. False for no such scene.
     bool LoadSceneNow(int buildIndex);
 
     // ---- the frame ----
@@ -107,10 +113,13 @@ public:
     void NotifyQuit();
     void NotifyLowMemory();
     Signal<> lowMemory;
-    // Frees what nothing refers to any more: templates and shared data no object holds.
+    // Frees what nothing refers to any more: templates and shared data no object holds. Asked
+    // while hooks run (a routine, the low-memory answer), it happens at the end of the frame.
     void ReclaimUnusedMemory();
 
     // ---- systems ----
+    // Called in the order added; torn down in the reverse order, so a system may hold parts of
+    // the ones added before it.
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto sys = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *sys;
@@ -132,33 +141,37 @@ public:
         int targetFrameRate = -1;
         bool inFixedStep = false;
         bool paused = false;
+        // Clocks add up frame times; a wait of exactly n frames must not miss its frame by a rounding.
+        static constexpr double EPSILON = 1e-7;
     };
     Clock& Clocks() { return clock; }
     const Clock& Clocks() const { return clock; }
     RandomGenerator& Rng() { return rng; }
 
-    // ---- routines and delayed calls (used by Component) ----
-    RoutineId StartRoutine(Component& owner, Routine routine);
-    // A routine awaited by another (`co_await Child()`): same owner; returns its id.
-    std::uint64_t StartChildRoutine(Routine::Handle parent, Routine child);
-    void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
-    bool RoutineRunning(std::uint64_t id) const;
+    // Routines alive (started, not yet ended or stopped).
     std::size_t RoutineCount() const;
-    void ScheduleInvoke(Component& owner, Component::InvokeKey key, std::function<void()> call, float delay,
-                        float repeat);
-    void CancelInvokes(const Component& owner, const Component::InvokeKey* key);
-    bool HasInvoke(const Component& owner, const Component::InvokeKey* key) const;
 
     // Statics of component classes, reset when a run ends so the next run starts fresh.
     static void AtRunEnd(std::function<void()> reset);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class ContentLoader;
+    friend class Transform;
+    friend struct Routine::Awaiter;
+
+    // Routines and delayed calls of components.
+    RoutineScheduler& Routines() { return *scheduler; }
 
     // Called by Object as components come and go.
     void RegisterComponent(Component& component);
     void QueueAwake(Component& component);
     void QueueStart(Component& component);
     // While held, new components wait for their Awake until the batch is complete
-    // (a scene or a template copy is built whole, references resolved, then woken).
+    // (a scene or a template copy is built whole, references resolved, then woken). A batch
+    // opened by a hook while a batch wakes (an Instantiate in an Awake) is a batch of its own:
+    // its components wake when it closes, the rest of the outer batch after.
     class AwakeBatch {
     public:
         explicit AwakeBatch(Host& host);
@@ -166,12 +179,15 @@ public:
     private:
         Host& host;
     };
-
-private:
-    friend class Object;
-    friend class Component;
-    friend class ContentLoader;
-    friend class Transform;
+    // Held while hooks run (the frame's passes, waking, destroying): freeing objects then would
+    // pull them from under the pass, so memory reclaims and scene loads wait for the frame's end.
+    class HookScope {
+    public:
+        explicit HookScope(Host& host);
+        ~HookScope();
+    private:
+        Host& host;
+    };
     // Whether a registered component gets its per-frame hooks now (inline: it runs for every
     // component in every frame; registered components are never prototypes).
     // enabledCalled stands for "enabled and active in the hierarchy" (OnEnable was the last of
@@ -181,9 +197,10 @@ private:
     void RunHook(const std::vector<Component*>& list, const char* hookName);
     Object& NewObject(std::string name, Transform* parent, bool prototype);
     void RunPendingStarts();
-    void RunRoutines();
-    void RunInvokes();
     void EndOfFrame();
+    // The deferred reclaim, once no hook runs.
+    void RunDeferred();
+    void Reclaim();
     void FreeDestroyed();
     void UnloadScene();
     void FlushAwake();
@@ -209,28 +226,10 @@ private:
     std::vector<DelayedDestroy> delayedDestroys;
     bool listsDirty = false;
 
-    struct RoutineEntry {
-        Routine::Handle handle;
-        Component* owner;
-        std::uint64_t id;
-        bool stopped = false;
-    };
-    std::vector<RoutineEntry> routines;
-    std::uint64_t nextRoutineId = 1;
-    // Routines executing right now, innermost last: a routine that awaits a child is still
-    // inside its own resumption while the child runs, so neither may be freed by a stop.
-    std::vector<std::uint64_t> runningRoutines;
-    bool IsRunning(std::uint64_t id) const;
-
-    struct InvokeEntry {
-        Component* owner;
-        Component::InvokeKey key;
-        std::function<void()> call;
-        double due;
-        float repeat;
-        bool cancelled = false;
-    };
-    std::vector<InvokeEntry> invokes;
+    std::unique_ptr<RoutineScheduler> scheduler;
+    int hookDepth = 0;
+    bool inFrame = false;
+    bool reclaimPending = false;
 
     int sceneIndex = -1;
     std::optional<int> pendingScene;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/core/Host.h"
+#include "host/core/RoutineScheduler.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -67,7 +68,7 @@ void Object::ActivateComponents() {
 void Object::DeactivateComponents() {
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        owner->StopRoutines(*c);
+        owner->Routines().StopAll(*c);
         if (c->enabledCalled) {
             c->enabledCalled = false;
             try { c->OnDisable(); } catch (const std::exception& e) { Log::Error(std::string("OnDisable of ") + c->TypeName() + " on " + Path() + ": " + e.what()); }

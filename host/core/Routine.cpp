@@ -1,6 +1,7 @@
 #include "host/core/Routine.h"
 
 #include "host/core/Host.h"
+#include "host/core/RoutineScheduler.h"
 
 namespace host {
 
@@ -31,11 +32,11 @@ void WaitUntil::Awaiter::await_suspend(Routine::Handle h) const {
     h.promise().wait.predicate = predicate;
 }
 
-void Routine::Awaiter::await_suspend(Handle parent) {
-    Host& host = Host::Current();
+bool Routine::Awaiter::await_suspend(Handle parent) {
     Suspend(parent, WaitKind::Routine);
-    // The child runs as a routine of the host under the owner of the routine being waited in.
-    parent.promise().wait.routine = host.StartChildRoutine(parent, std::move(child));
+    // The child runs as a routine of the host under the owner of the routine being waited in;
+    // one that is over at once lets the parent go on without a wait.
+    return !Host::Current().Routines().StartChild(parent, std::move(child));
 }
 
 }  // namespace host

@@ -13,6 +13,10 @@
 //
 // A routine belongs to the component that started it and ends with it (destroyed, or its object
 // deactivated). Waiting routines cost no allocation per frame.
+//
+// A routine awaiting another goes on as soon as the child ends, in the same pass (at once when
+// the child ends without waiting). Stopping the parent leaves the child running to its end, as
+// the usual engine does; the parent never resumes.
 
 #include <coroutine>
 #include <cstdint>
@@ -32,7 +36,7 @@ struct WaitState {
     std::int64_t frame = 0;       // the frame in which the routine suspended: never resumed in it
     double until = 0;             // GameTime, RealTime
     const std::function<bool()>* predicate = nullptr;  // Until: lives in the awaiting frame
-    std::uint64_t routine = 0;    // Routine: the id of the routine waited for
+    std::uint64_t routine = 0;    // Routine: the id of the routine waited for (it resumes the waiter)
 };
 
 class Routine {
@@ -68,7 +72,7 @@ public:
     struct Awaiter {
         Routine& child;
         bool await_ready() const noexcept { return !child.handle; }
-        void await_suspend(Handle parent);
+        bool await_suspend(Handle parent);
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() & { return Awaiter{*this}; }

@@ -251,7 +251,7 @@ TEST(SandboxProfileTest, ReadsTheClientsSettings) {
     auto p = SandboxProfile::FromJson(json::parse(R"({
         "gameanalytics": {"platforms": ["Android", "iOS"], "organization": "Kestrelvane", "studio": ["S"],
                           "game": ["Lancer"], "build": ["1.2"], "gameKey": ["k"], "secretKey": ["s"]},
-        "adjust": {"verification": {"status": "duplicate", "code": 3, "message": "again"}},
+        "adjust": {"verification": {"status": "duplicate", "code": 3, "message": "again", "delay": 1.5}},
         "admob": {"fill": 0.9}
     })"));
     EXPECT_EQ(p.GameAnalytics.Platforms, (std::vector<std::string>{"Android", "iOS"}));
@@ -260,6 +260,7 @@ TEST(SandboxProfileTest, ReadsTheClientsSettings) {
     EXPECT_EQ(p.AdjustVerification.VerificationStatus, "duplicate");
     EXPECT_EQ(p.AdjustVerification.Code, 3);
     EXPECT_EQ(p.AdjustVerification.Message, "again");
+    EXPECT_EQ(p.AdjustVerificationDelay, 1.5);
     auto empty = SandboxProfile::FromJson(json());
     EXPECT_TRUE(empty.GameAnalytics.Platforms.empty());
     EXPECT_EQ(empty.AdjustVerification.VerificationStatus, "verified");
@@ -271,6 +272,7 @@ TEST(SandboxProfileTest, WrongShapesNameTheMember) {
         {R"({"gameanalytics": {"build": ["1", 2]}})", "sandbox.gameanalytics.build[1]: expected a text, found number"},
         {R"({"adjust": {"verification": {"code": "x"}}})", "sandbox.adjust.verification.code: expected an integer, found string"},
         {R"({"adjust": []})", "sandbox.adjust: expected an object, found array"},
+        {R"({"adjust": {"verification": {"delay": -1}}})", "sandbox.adjust.verification.delay: expected a number of seconds, 0 or more, found number"},
     };
     for (auto [text, message] : cases) {
         try {

@@ -6,8 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "host/clients/SandboxAnalyticsClients.h"
 #include "host/clients/SandboxTimeline.h"
+#include "host/clients/Services.h"
+#include "host/clients/ThreadName.h"
 #include "host/core/Host.h"
+#include "host/core/Trace.h"
+#include "tests/prefs/TempDir.h"
 
 namespace host::clients {
 namespace {
@@ -119,6 +124,130 @@ TEST(SandboxTimeline, AThreadGoingAwayDropsWhatIsNotDueAndATaskThatThrowsIsRepor
     }
     timeline.AdvanceTo(200);  // the thread is gone: nothing to wait for
     EXPECT_EQ(ran, 1);
+}
+
+// ---------------------------------------------------------------- one order across threads
+
+constexpr int THREADS = 6;
+const char* const Names[THREADS] = {"admob", "max", "consent", "remote", "store", "haptics"};
+
+// Six client threads, each with tasks due within 5 ms of the others', posted in an interleaved
+// order; every task notes itself and the thread it ran on.
+std::vector<std::string> SixThreadsOnce() {
+    SandboxTimeline timeline(true);
+    std::vector<std::unique_ptr<SandboxThread>> threads;
+    for (const char* name : Names) threads.push_back(std::make_unique<SandboxThread>(timeline, name));
+    Journal journal;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < THREADS; ++k) {
+            const double due = 0.001 * ((k * 3 + i * 2) % 5);
+            threads[k]->After(due, [&journal, k, i] {
+                journal.Add(std::string(Names[k]) + "#" + std::to_string(i) + " on " + ThreadName());
+            });
+        }
+    timeline.AdvanceTo(0.005);
+    return journal.Read();
+}
+
+TEST(SandboxTimeline, TasksDueInOneWaitRunInOneOrderAcrossThreadsEachOnItsOwnThread) {
+    // Due time first, then the order posted.
+    struct Expected { double due; int posted; std::string entry; };
+    std::vector<Expected> expected;
+    int posted = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < THREADS; ++k)
+            expected.push_back({0.001 * ((k * 3 + i * 2) % 5), posted++,
+                                std::string(Names[k]) + "#" + std::to_string(i) + " on " + Names[k]});
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.due < b.due; });
+    std::vector<std::string> order;
+    for (auto& e : expected) order.push_back(e.entry);
+
+    for (int run = 0; run < 50; ++run) ASSERT_EQ(SixThreadsOnce(), order) << "run " << run;
+}
+
+// A headless run with the analytics clients and four client threads: answers that trace, record
+// calls and post follow-ups to each other, and a purchase verified through Adjust.
+struct RunRecord {
+    std::string trace;
+    std::vector<std::string> stored;
+};
+
+RunRecord MultiClientRun() {
+    TempDir dir;
+    host::Trace trace;
+    trace.SetKeepInMemory(true);
+    host::Trace::SetCurrent(&trace);
+    RunRecord out;
+    {
+        Host h;
+        auto& timeline = h.AddSystem<SandboxTimeline>(true);
+        SandboxProfile profile;
+        profile.AdjustVerificationDelay = 0.004;
+        auto& clients = h.AddSystem<SandboxAnalyticsClients>(dir.Path(), profile);
+        std::vector<std::unique_ptr<SandboxThread>> threads;
+        for (int k = 0; k < 4; ++k) threads.push_back(std::make_unique<SandboxThread>(timeline, Names[k]));
+        auto answer = [&](int k, int i) {
+            host::Trace::Current()->Emit("sandbox", {{"client", Names[k]}, {"answer", i}});
+            Services::Firebase().LogEvent(std::string(Names[k]) + "_" + std::to_string(i), {{"i", std::int64_t{i}}});
+            if (i == 1) threads[(k + 1) % 4]->After(0.002, [k] {
+                host::Trace::Current()->Emit("sandbox", {{"client", Names[(k + 1) % 4]}, {"followUp", k}});
+            });
+            if (k == 2 && i == 0) {
+                AdjustEvent purchase{"iap", 0.99, "USD", std::string("gems"), std::string("token"), {}};
+                Services::Adjust().VerifyAndTrackPlayStorePurchase(purchase, [](const AdjustPurchaseVerificationResult& r) {
+                    host::Trace::Current()->Emit("sandbox", {{"client", "adjust"}, {"verified", r.VerificationStatus}});
+                    Services::Firebase().LogEvent("purchase_verified", {});
+                });
+            }
+        };
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 4; ++k) threads[k]->After(0.01 + 0.001 * ((k + i) % 5), [&answer, k, i] { answer(k, i); });
+        for (int f = 0; f < 6; ++f) h.Step(1.0 / 60);
+        clients.Flush();
+        for (const auto& row : clients.Store().Query({}))
+            out.stored.push_back(row.Client + " " + row.Op + " " + row.Name + " " + row.Args + " " + row.Thread);
+    }
+    for (const auto& r : trace.Records()) out.trace += r.dump() + "\n";
+    host::Trace::SetCurrent(nullptr);
+    return out;
+}
+
+TEST(SandboxTimeline, AMultiClientRunRepeatsByteForByte) {
+    const RunRecord first = MultiClientRun();
+    ASSERT_NE(first.trace.find("\"verified\":\"verified\""), std::string::npos) << first.trace;
+    ASSERT_NE(first.trace.find("followUp"), std::string::npos);
+    ASSERT_EQ(first.stored.size(), 14u) << "12 answers, the purchase and its verification";
+    for (int run = 1; run < 50; ++run) {
+        const RunRecord again = MultiClientRun();
+        ASSERT_EQ(again.trace, first.trace) << "run " << run;
+        ASSERT_EQ(again.stored, first.stored) << "run " << run;
+    }
+}
+
+TEST(SandboxTimeline, TheAdjustVerificationAnswersOnItsTimelineThreadAfterItsDelay) {
+    TempDir dir;
+    Host h;
+    h.AddSystem<SandboxTimeline>(true);
+    SandboxProfile profile;
+    profile.AdjustVerification = {"not_verified", 95, "sandbox says no"};
+    profile.AdjustVerificationDelay = 0.05;
+    auto& clients = h.AddSystem<SandboxAnalyticsClients>(dir.Path(), profile);
+    std::int64_t frame = -1;
+    std::string thread, status;
+    std::size_t rowsWhenAnswered = 0;
+    h.Step(1.0 / 60);
+    Services::Adjust().VerifyAndTrackAppStorePurchase({"iap", 1.99, "EUR", {}, {}, std::string("tx")},
+                                                      [&](const AdjustPurchaseVerificationResult& r) {
+        frame = h.Clocks().frameCount;
+        thread = ThreadName();
+        status = r.VerificationStatus;
+        rowsWhenAnswered = clients.Store().Query({}).size();
+    });
+    for (int f = 0; f < 5; ++f) h.Step(1.0 / 60);
+    EXPECT_EQ(frame, 4) << "the first frame whose clock reaches 1/60 s + 0.05 s";
+    EXPECT_EQ(thread, "adjust");
+    EXPECT_EQ(status, "not_verified");
+    EXPECT_EQ(rowsWhenAnswered, 1u) << "the purchase is stored before its answer";
 }
 
 }  // namespace

@@ -188,6 +188,77 @@ TEST_F(Routines, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     EXPECT_EQ(H().RoutineCount(), 0u);
 }
 
+// ---------------------------------------------------------------- waiting on a child
+
+// Frames at which each level of a chain of routines ended: a child waits `frames` frames (none:
+// it ends without waiting), each parent marks the frame it went on in.
+Routine Leaf(int frames, std::vector<std::int64_t>* ends) {
+    for (int i = 0; i < frames; ++i) co_await host::NextFrame{};
+    ends->push_back(Time::frameCount());
+}
+Routine Level(int depth, int frames, std::vector<std::int64_t>* ends) {
+    if (depth == 0) co_await Leaf(frames, ends);
+    else co_await Level(depth - 1, frames, ends);
+    ends->push_back(Time::frameCount());
+}
+
+struct ChainCase {
+    const char* name;
+    int depth;   // parents above the leaf, less one
+    int frames;  // the leaf's wait
+};
+
+class RoutineChain : public Routines, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(RoutineChain, EveryParentGoesOnInTheFrameItsChildEnds) {
+    const auto& c = GetParam();
+    std::vector<std::int64_t> ends;
+    Frames(1);
+    probe->StartCoroutine(Level(c.depth, c.frames, &ends));
+    Frames(c.frames + 2);
+    ASSERT_EQ(ends.size(), static_cast<std::size_t>(c.depth + 2));
+    for (auto frame : ends) EXPECT_EQ(frame, 1 + c.frames);
+    EXPECT_EQ(H().RoutineCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, RoutineChain,
+                         ::testing::Values(ChainCase{"ChildEndsAtOnce", 0, 0}, ChainCase{"ChildWaits", 0, 3},
+                                           ChainCase{"DeepChainEndsAtOnce", 4, 0},
+                                           ChainCase{"DeepChainWaits", 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Routine Ticker(int* ticks, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        ++*ticks;
+        co_await host::NextFrame{};
+    }
+}
+Routine WaitsOnTicker(int* ticks, int frames, bool* resumed) {
+    co_await Ticker(ticks, frames);
+    *resumed = true;
+}
+
+TEST_F(Routines, StoppingAParentLetsItsChildRunOn) {
+    int ticks = 0;
+    bool resumed = false;
+    const auto parent = probe->StartCoroutine(WaitsOnTicker(&ticks, 5, &resumed));
+    Frames(1);
+    probe->StopCoroutine(parent);
+    EXPECT_EQ(H().RoutineCount(), 1u) << "the child";
+    Frames(10);
+    EXPECT_EQ(ticks, 5) << "the child ran to its end";
+    EXPECT_FALSE(resumed) << "a stopped parent never goes on";
+    EXPECT_EQ(H().RoutineCount(), 0u);
+}
+
+TEST_F(Routines, ManyParentsWaitOnTheirChildrenAndAllGoOn) {
+    std::vector<std::int64_t> ends;
+    for (int i = 0; i < 500; ++i) probe->StartCoroutine(Level(0, 1 + i % 3, &ends));
+    Frames(5);
+    EXPECT_EQ(ends.size(), 1000u);
+    EXPECT_EQ(H().RoutineCount(), 0u);
+}
+
 TEST_F(Routines, RoutinesEndWithTheirDestroyedComponent) {
     int ticks = 0;
     probe->StartCoroutine(Forever(probe, &ticks));

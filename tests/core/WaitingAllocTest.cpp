@@ -69,6 +69,14 @@ public:
     }
     host::Routine Child() { co_await host::WaitForSeconds{1000}; ++childEnds; }
     host::Routine Parent() { co_await Child(); }
+    // A child that ends while frames are counted: its parent goes on and waits again.
+    int parentsOn = 0;
+    host::Routine Brief(float seconds) { co_await host::WaitForSeconds{seconds}; }
+    host::Routine ParentOfBrief(float seconds) {
+        co_await Brief(seconds);
+        ++parentsOn;
+        co_await host::WaitForSeconds{1000};
+    }
 };
 
 struct Case {
@@ -110,6 +118,26 @@ TEST_P(WaitingFrames, AllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(Scales, WaitingFrames,
                          ::testing::Values(Case{"Normal", 1.0f}, Case{"Slow", 0.45f}, Case{"Stopped", 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitingOnChildren, FourThousandPairsAllocateNothingAsChildrenEnd) {
+    host::Host h;
+    auto& w = h.CreateObject("W").AddComponent<Waiter>();
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 2) w.StartCoroutine(w.Parent());
+        else w.StartCoroutine(w.ParentOfBrief(1.0f + static_cast<float>(i % 7) * 0.5f));
+    }
+    h.Step(1.0 / 60);
+
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
+    counting = false;
+
+    EXPECT_EQ(allocations.load(), 0) << "allocations in 300 frames of parents waiting on children";
+    EXPECT_EQ(w.parentsOn, 2000);
+    EXPECT_EQ(w.childEnds, 0);
+    EXPECT_EQ(h.RoutineCount(), 2000u * 2 + 2000u);
+}
 
 TEST(CountingAllocator, SeesAnAllocation) {
     allocations = 0;

@@ -26,7 +26,15 @@ void SandboxAdjust::VerifyAndTrackAppStorePurchase(const AdjustEvent& event, Adj
 
 void SandboxAdjust::Verify(const char* op, const AdjustEvent& event, AdjustVerificationCallback callback) {
     worker.Record(op, event.EventToken, [event] { return AdjustCallArgs::Event(event); });
-    if (callback) worker.Post([this, callback = std::move(callback)] { callback(answer); });
+    if (!callback) return;
+    if (!answers) {
+        worker.Post([this, callback = std::move(callback)] { callback(answer); });
+        return;
+    }
+    answers->After(delay, [this, callback = std::move(callback)] {
+        worker.Flush();  // the purchase is in the store before its answer
+        callback(answer);
+    });
 }
 
 void SandboxAdjust::SetLogLevel(AdjustLogLevel level) {
