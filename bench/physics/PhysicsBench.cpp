@@ -6,6 +6,9 @@
 // reports their ratio as `ratio` (host / Bullet).
 //
 // Step: 40 static colliders, 10 patrolling enemies of 10 kinematic parts, one falling ragdoll.
+//
+// Falling boxes: 2,000 boxes falling freely, as they are at the start and as they would be after
+// 60 and 240 seconds of falling (their speed set to match); a step must cost the same at every age.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -265,6 +268,26 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_FallingBoxes(benchmark::State& state) {
+    const float fallen = float(state.range(0));  // seconds the boxes have already fallen
+    auto host = std::make_unique<host::Host>();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<host::Rigidbody*> boxes;
+    for (int i = 0; i < 2000; ++i) {
+        host::Object& box = host->CreateObject("Box");
+        box.transform().SetPosition({u(rng) * 20, 32 + u(rng) * 28, u(rng) * 20});
+        box.AddComponent<host::BoxCollider>().SetSize({1, 1, 1});
+        boxes.push_back(&box.AddComponent<host::Rigidbody>());
+    }
+    host::PhysicsWorld& world = host::PhysicsWorld::Ensure(*host);
+    for (host::Rigidbody* b : boxes) b->SetVelocity({0, -9.81f * fallen, 0});
+    world.OnFixedStep(0.02f);
+    for (auto _ : state) world.OnFixedStep(0.02f);
+    state.counters["pairs"] = world.BulletWorld().getPairCache()->getNumOverlappingPairs();
+}
+BENCHMARK(BM_FallingBoxes)->Arg(0)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,10 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, btScalar(-9.81), 0));
     // Only moving objects need their bounds refreshed each step.
     world.setForceUpdateAllAabbs(false);
+    // Bullet widens a moving body's bounds to cover its whole travel in the step, for
+    // continuous collision, which no body here uses. Those bounds grow with the speed: falling
+    // bodies came to overlap every body below them and a step's cost grew with its fall time.
+    world.getDispatchInfo().m_useContinuous = false;
 }
 
 namespace {
