@@ -7,6 +7,9 @@
 //
 // Step: 40 static colliders, 10 patrolling enemies of 10 kinematic parts, one falling ragdoll.
 //
+// Ray after a move: the level with 2,000 more static props; each ray follows a move of the
+// lancer, as a game casting from its moving lancer does.
+//
 // Falling boxes: 2,000 boxes falling freely, as they are at the start and as they would be after
 // 60 and 240 seconds of falling (their speed set to match); a step must cost the same at every age.
 
@@ -257,6 +260,29 @@ void BM_OverlapSphere(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OverlapSphere);
+
+void BM_RaycastAfterAMove(benchmark::State& state) {
+    Level level(false);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (int i = 0; i < 2000; ++i) {
+        host::Object& prop = level.host->CreateObject("Prop");
+        prop.transform().SetPosition({u(rng) * 28, 0.25f, u(rng) * 28});
+        prop.AddComponent<host::BoxCollider>().SetSize({0.3f, 0.5f, 0.3f});
+    }
+    host::Object& lancer = level.host->CreateObject("Lancer");
+    lancer.AddComponent<host::CapsuleCollider>();
+    lancer.AddComponent<host::Rigidbody>().SetIsKinematic(true);
+    const std::vector<Ray> rays = level.Rays();
+    host::RaycastHit hit;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ % rays.size()];
+        lancer.transform().SetPosition(r.origin - r.direction);
+        benchmark::DoNotOptimize(host::Physics::Raycast(r.origin, r.direction, RAY_LENGTH, host::Physics::AllLayers, hit));
+    }
+}
+BENCHMARK(BM_RaycastAfterAMove);
 
 void BM_PhysicsStep(benchmark::State& state) {
     Level level(true);

@@ -36,48 +36,66 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {
 }  // namespace
 
 
-PhysicsEntry& PhysicsWorld::Impl::NewEntry(Transform& transform) {
+PhysicsEntry& PhysicsWorld::Impl::NewEntry() {
     auto owned = std::make_unique<PhysicsEntry>();
     PhysicsEntry& e = *owned;
-    e.transform = &transform;
-    e.slot = slots.size();
-    slots.push_back({&transform, transform.Version(), &e});
-    slotsAdded = true;
+    e.slot = entries.size();
     entries.push_back(std::move(owned));
     return e;
 }
 
 void PhysicsWorld::Impl::DeleteEntry(PhysicsEntry& e) {
+    if (e.queued) std::erase(changedEntries, &e);
     if (e.body) {
         world.removeRigidBody(e.Rigid());
         e.body->entry = nullptr;
         orderDirty = true;
     } else {
         world.removeCollisionObject(e.object.get());
+        if (!e.carrier) Unwatch(e.watchKey, e);
     }
     for (Collider* c : e.colliders) {
         c->entry = nullptr;
         c->attached = nullptr;
     }
     const std::size_t slot = e.slot;
-    const std::size_t last = slots.size() - 1;
+    const std::size_t last = entries.size() - 1;
     if (slot != last) {
-        slots[slot] = slots[last];
         entries[slot] = std::move(entries[last]);
         entries[slot]->slot = slot;
     }
-    slots.pop_back();
     entries.pop_back();  // frees e
 }
 
-void PhysicsWorld::Impl::PlaceColliders(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation) {
-    for (Collider* c : e.colliders) c->placed = WorldShape::Place(c->desc, position, rotation);
+// Places the colliders of an entry whose object stands at position and rotation, and the
+// triggers a body carries.
+void PhysicsWorld::Impl::Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation) {
+    for (Collider* c : e.colliders)
+        c->placed = WorldShape::Place(c->desc, position + rotation * c->bodyOffset, rotation * c->bodyRotation);
+    for (PhysicsEntry* t : e.triggers) {
+        t->object->setWorldTransform(CarriedPose(*t, position, rotation));
+        world.updateSingleAabb(t->object.get());
+        Place(*t, position, rotation);
+    }
+}
+
+btTransform PhysicsWorld::Impl::StaticPose(const PhysicsEntry& e) const {
+    const Collider& c = *e.colliders.front();
+    const Vector3 p = e.transform->position();
+    const Quaternion q = e.transform->rotation();
+    return btTransform(ToBt(q), ToBt(p + q * c.desc.center));
 }
 
 PhysicsEntry& PhysicsWorld::Impl::MakeStatic(Collider& c) {
     Transform& t = c.transform();
-    PhysicsEntry& e = NewEntry(t);
+    PhysicsEntry& e = NewEntry();
+    e.transform = &t;
+    e.seen = t.Version();
+    e.watchKey = Watch(t, e);
     e.scale = t.lossyScale();
+    c.builtScale = e.scale;
+    c.bodyOffset = Vector3{0, 0, 0};
+    c.bodyRotation = math::Identity();
     c.desc = c.LocalShape(e.scale);
     e.shape = MakeShape(c.desc);
     e.colliders.push_back(&c);
@@ -90,36 +108,97 @@ PhysicsEntry& PhysicsWorld::Impl::MakeStatic(Collider& c) {
     object->setUserPointer(&e);
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                               (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
-    object->setWorldTransform(btTransform(ToBt(q), ToBt(p + q * c.desc.center)));
+    object->setWorldTransform(StaticPose(e));
     e.object = std::move(object);
     world.addCollisionObject(e.object.get(), DEFAULT_GROUP, ALL_GROUPS);
-    PlaceColliders(e, p, q);
+    Place(e, t.position(), t.rotation());
     return e;
 }
 
-// The compound shape of a body from its colliders; the centre of mass is the volume-weighted
-// centre of the colliders.
-void PhysicsWorld::Impl::BuildBodyShape(PhysicsEntry& e) {
+// A static collider whose scale changed: a new shape on the same object.
+void PhysicsWorld::Impl::ReshapeStatic(PhysicsEntry& e) {
+    Collider& c = *e.colliders.front();
+    world.removeCollisionObject(e.object.get());
+    e.scale = e.transform->lossyScale();
+    c.builtScale = e.scale;
+    c.desc = c.LocalShape(e.scale);
+    e.shape = MakeShape(c.desc);
+    e.object->setCollisionShape(e.shape.get());
+    e.object->setWorldTransform(StaticPose(e));
+    world.addCollisionObject(e.object.get(), DEFAULT_GROUP, ALL_GROUPS);
+    Place(e, e.transform->position(), e.transform->rotation());
+}
+
+// Where a collider sits on a body: its scaled shape, and its pose in the body's space.
+void PhysicsWorld::Impl::Measure(const PhysicsEntry& body, Collider& c) const {
+    const Transform& t = c.transform();
+    c.builtScale = t.lossyScale();
+    c.desc = c.LocalShape(c.builtScale);
+    c.seen = t.Version();
+    if (&t == body.transform) {
+        c.bodyOffset = Vector3{0, 0, 0};
+        c.bodyRotation = math::Identity();
+        return;
+    }
+    const Quaternion inverse = glm::inverse(body.transform->rotation());
+    c.bodyOffset = inverse * (t.position() - body.transform->position());
+    c.bodyRotation = glm::normalize(inverse * t.rotation());
+}
+
+btTransform PhysicsWorld::Impl::CarriedPose(const PhysicsEntry& trigger, const Vector3& p, const Quaternion& q) const {
+    const Collider& c = *trigger.colliders.front();
+    const Quaternion r = q * c.bodyRotation;
+    return btTransform(ToBt(r), ToBt(p + q * c.bodyOffset + r * c.desc.center));
+}
+
+// A trigger collider moving with a body: an object of its own that only reports contacts.
+PhysicsEntry& PhysicsWorld::Impl::MakeCarried(PhysicsEntry& body, Collider& c) {
+    PhysicsEntry& e = NewEntry();
+    e.carrier = body.body;
+    e.carrierEntry = &body;
+    e.transform = &c.transform();
+    e.hasTrigger = true;
+    e.colliders.push_back(&c);
+    Measure(body, c);
+    e.shape = MakeShape(c.desc);
+    c.entry = &e;
+    c.attached = body.body;
+    c.childIndex = 0;
+    c.watchKey = Watch(c.transform(), body);
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(e.shape.get());
+    object->setUserPointer(&e);
+    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    e.object = std::move(object);
+    body.triggers.push_back(&e);
+    Vector3 p;
+    Quaternion q;
+    BodyPlacement(body, p, q);
+    e.object->setWorldTransform(CarriedPose(e, p, q));
+    world.addCollisionObject(e.object.get(), DEFAULT_GROUP, ALL_GROUPS);
+    Place(e, p, q);
+    return e;
+}
+
+// The compound of a body's solid colliders, as last measured; the centre of mass is their
+// volume-weighted centre.
+void PhysicsWorld::Impl::BuildCompound(PhysicsEntry& e) {
     e.children.clear();
     auto compound = std::make_unique<btCompoundShape>(true, int(e.colliders.size()));
     Vector3 weighted{0, 0, 0};
     float volume = 0;
-    e.hasTrigger = false;
-    for (Collider* c : e.colliders) {
-        c->desc = c->LocalShape(e.scale);
+    for (const Collider* c : e.colliders) {
         const float v = std::max(c->desc.Volume(), 1e-9f);
-        weighted += c->desc.center * v;
+        weighted += (c->bodyOffset + c->bodyRotation * c->desc.center) * v;
         volume += v;
-        e.hasTrigger = e.hasTrigger || c->isTrigger();
     }
     e.comLocal = volume > 0 ? weighted / volume : Vector3{0, 0, 0};
     for (std::size_t i = 0; i < e.colliders.size(); ++i) {
         Collider* c = e.colliders[i];
         auto child = MakeShape(c->desc);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->desc.center - e.comLocal)),
-                                child.get());
+        const Vector3 at = c->bodyOffset + c->bodyRotation * c->desc.center - e.comLocal;
+        compound->addChildShape(btTransform(ToBt(c->bodyRotation), ToBt(at)), child.get());
         c->childIndex = int(i);
         c->entry = &e;
         c->attached = e.body;
@@ -128,11 +207,49 @@ void PhysicsWorld::Impl::BuildBodyShape(PhysicsEntry& e) {
     e.shape = std::move(compound);
 }
 
-bool PhysicsWorld::Impl::AllTriggers(const PhysicsEntry& e) const {
-    if (e.colliders.empty()) return false;
-    for (const Collider* c : e.colliders)
-        if (!c->isTrigger()) return false;
-    return true;
+namespace {
+// A pose whose centre of mass moved by `shift` in the body's own space.
+void ShiftCentre(btTransform& pose, const Vector3& shift) { pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBt(shift)); }
+}  // namespace
+
+// Gives a body the shape of its colliders as last measured. The Bullet body stays, and with it
+// its motion and joints; its object keeps its place.
+void PhysicsWorld::Impl::Reshape(PhysicsEntry& e) {
+    btRigidBody& rb = *e.Rigid();
+    const Vector3 oldCentre = e.comLocal;
+    world.removeRigidBody(&rb);
+    BuildCompound(e);
+    rb.setCollisionShape(e.shape.get());
+    const Vector3 shift = e.comLocal - oldCentre;
+    btTransform pose = rb.getWorldTransform();
+    ShiftCentre(pose, shift);
+    rb.setWorldTransform(pose);
+    btTransform interpolated = rb.getInterpolationWorldTransform();
+    ShiftCentre(interpolated, shift);
+    rb.setInterpolationWorldTransform(interpolated);
+    ShiftCentre(e.previous, shift);
+    ShiftCentre(e.current, shift);
+    MoveJointFrames(e, shift);
+    const btVector3 v = rb.getLinearVelocity(), w = rb.getAngularVelocity();
+    ConfigureBody(e);
+    if (!e.body->isKinematic()) {
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+    }
+    world.addRigidBody(&rb, DEFAULT_GROUP, ALL_GROUPS);
+    ApplyGravityFlag(e);  // adding a body resets its gravity to the world's
+    for (PhysicsEntry* t : e.triggers) {
+        Collider& c = *t->colliders.front();
+        world.removeCollisionObject(t->object.get());
+        t->shape = MakeShape(c.desc);
+        t->object->setCollisionShape(t->shape.get());
+        world.addCollisionObject(t->object.get(), DEFAULT_GROUP, ALL_GROUPS);
+    }
+    Vector3 p;
+    Quaternion q;
+    BodyPlacement(e, p, q);
+    Place(e, p, q);
+    world.updateSingleAabb(&rb);
 }
 
 btVector3 PhysicsWorld::Impl::Inertia(const PhysicsEntry& e, btScalar mass) const {
@@ -150,7 +267,6 @@ void PhysicsWorld::Impl::ConfigureBody(PhysicsEntry& e) {
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (AllTriggers(e)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (body.isKinematic()) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         rb.updateInertiaTensor();  // or the solver still turns it as if it had inertia
@@ -186,14 +302,23 @@ btTransform PhysicsWorld::Impl::BodyPose(const PhysicsEntry& e, const Vector3& p
     return btTransform(ToBt(q), ToBt(p + q * e.comLocal));
 }
 
-PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body, std::vector<Collider*> colliders) {
+void PhysicsWorld::Impl::BodyPlacement(const PhysicsEntry& e, Vector3& p, Quaternion& q) const {
+    const btTransform& pose = e.Rigid()->getWorldTransform();
+    q = FromBt(pose.getRotation());
+    p = FromBt(pose.getOrigin()) - q * e.comLocal;
+}
+
+// A body without colliders yet; they join it and it is reshaped.
+PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body) {
     Transform& t = body.transform();
-    PhysicsEntry& e = NewEntry(t);
+    PhysicsEntry& e = NewEntry();
     e.body = &body;
+    e.transform = &t;
+    e.seen = t.Version();
+    e.watchKey = Watch(t, e);
     e.scale = t.lossyScale();
-    e.colliders = std::move(colliders);
     e.depth = Depth(t);
-    BuildBodyShape(e);
+    BuildCompound(e);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&e);
@@ -205,91 +330,108 @@ PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body, std::vector<Collider
     body.entry = &e;
     ConfigureBody(e);
     world.addRigidBody(e.Rigid(), DEFAULT_GROUP, ALL_GROUPS);
-    ApplyGravityFlag(e);  // adding a body resets its gravity to the world's
-    PlaceColliders(e, t.position(), t.rotation());
+    ApplyGravityFlag(e);
     orderDirty = true;
     return e;
 }
 
-// Colliders on the body's object that are in the world.
-std::vector<Collider*> PhysicsWorld::Impl::RegisteredColliders(const Object& object) {
-    std::vector<Collider*> out;
-    for (Collider* c : object.GetComponents<Collider>())
-        if (c->world) out.push_back(c);
-    return out;
+// The nearest body at or above the collider's object, as the usual engine joins them.
+Rigidbody* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        Rigidbody* body = t->gameObject().GetComponent<Rigidbody>();
+        if (body && body->entry) return body;
+    }
+    return nullptr;
 }
 
-// Remakes a body with a new set of colliders, keeping its motion.
-void PhysicsWorld::Impl::RemakeBody(Rigidbody& body, std::vector<Collider*> colliders) {
-    btVector3 v(0, 0, 0), w(0, 0, 0);
-    if (PhysicsEntry* old = body.entry) {
-        v = old->Rigid()->getLinearVelocity();
-        w = old->Rigid()->getAngularVelocity();
-        UnjoinBody(*old);
-        DeleteEntry(*old);
+// Puts a collider on a body (reshaped by the caller when the collider is solid).
+void PhysicsWorld::Impl::AttachTo(PhysicsEntry& body, Collider& c) {
+    if (c.isTrigger()) {
+        MakeCarried(body, c);
+        return;
     }
-    PhysicsEntry& e = MakeBody(body, std::move(colliders));
-    if (!body.isKinematic()) {
-        e.Rigid()->setLinearVelocity(v);
-        e.Rigid()->setAngularVelocity(w);
+    body.colliders.push_back(&c);
+    c.watchKey = Watch(c.transform(), body);
+    Measure(body, c);
+    c.entry = &body;
+    c.attached = body.body;
+}
+
+void PhysicsWorld::Impl::Attach(Collider& c) {
+    Rigidbody* owner = OwnerOf(c);
+    if (!owner) {
+        MakeStatic(c);
+        return;
+    }
+    AttachTo(*owner->entry, c);
+    if (!c.isTrigger()) Reshape(*owner->entry);
+}
+
+// Takes a collider out of the world. Reads nothing of its object, which may be being freed: a
+// body it leaves keeps the other colliders as last measured.
+void PhysicsWorld::Impl::Detach(Collider& c) {
+    PhysicsEntry* e = c.entry;
+    if (!e) return;
+    if (e->body) {
+        std::erase(e->colliders, &c);
+        Unwatch(c.watchKey, *e);
+        c.entry = nullptr;
+        c.attached = nullptr;
+        Reshape(*e);
+    } else if (e->carrierEntry) {
+        PhysicsEntry& body = *e->carrierEntry;
+        std::erase(body.triggers, e);
+        Unwatch(c.watchKey, body);
+        DeleteEntry(*e);
+    } else {
+        DeleteEntry(*e);
     }
 }
 
+void PhysicsWorld::Impl::DeleteBody(PhysicsEntry& e) {
+    UnjoinBody(e);
+    for (PhysicsEntry* t : e.triggers) {
+        Unwatch(t->colliders.front()->watchKey, e);
+        DeleteEntry(*t);
+    }
+    e.triggers.clear();
+    for (Collider* c : e.colliders) Unwatch(c->watchKey, e);
+    Unwatch(e.watchKey, e);
+    DeleteEntry(e);
+}
 
 // ---- registration ----
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.world) return;
     c.world = this;
-    Rigidbody* body = c.gameObject().GetComponent<Rigidbody>();
-    if (body && body->world == this && body->entry) {
-        std::vector<Collider*> colliders = body->entry->colliders;
-        colliders.push_back(&c);
-        impl->RemakeBody(*body, std::move(colliders));
-    } else {
-        impl->MakeStatic(c);
-    }
+    impl->Attach(c);
 }
 
-void PhysicsWorld::Remove(Collider& c, bool objectAlive) {
+void PhysicsWorld::Remove(Collider& c) {
     if (c.world != this) return;
     impl->ForgetPairs(c);
-    PhysicsEntry* e = c.entry;
     c.world = nullptr;
-    if (!e) return;
-    if (!e->body) {
-        impl->DeleteEntry(*e);
-    } else if (objectAlive) {
-        std::vector<Collider*> rest;
-        for (Collider* other : e->colliders)
-            if (other != &c) rest.push_back(other);
-        impl->RemakeBody(*e->body, std::move(rest));
-    } else {
-        // Torn down with its object: the body goes too, its other colliders with it.
-        impl->UnjoinBody(*e);
-        impl->DeleteEntry(*e);
-    }
-    c.entry = nullptr;
+    impl->Detach(c);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
     if (c.world != this || !c.entry) return;
-    PhysicsEntry* e = c.entry;
-    if (e->body) {
-        impl->RemakeBody(*e->body, e->colliders);
-    } else {
-        impl->DeleteEntry(*e);
-        impl->MakeStatic(c);
-    }
+    impl->Detach(c);
+    impl->Attach(c);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
     if (body.world) return;
     body.world = this;
-    std::vector<Collider*> colliders = Impl::RegisteredColliders(body.gameObject());
-    for (Collider* c : colliders)
-        if (c->entry) impl->DeleteEntry(*c->entry);
-    impl->MakeBody(body, std::move(colliders));
+    PhysicsEntry& e = impl->MakeBody(body);
+    // Colliders at and below its object that no nearer body holds move onto it.
+    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
+        if (c->world != this || impl->OwnerOf(*c) != &body) continue;
+        impl->Detach(*c);
+        impl->AttachTo(e, *c);
+    }
+    impl->Reshape(e);
     impl->jointsPending = true;
 }
 
@@ -299,11 +441,11 @@ void PhysicsWorld::Remove(Rigidbody& body, bool objectAlive) {
     PhysicsEntry* e = body.entry;
     if (!e) return;
     std::vector<Collider*> colliders = e->colliders;
-    impl->UnjoinBody(*e);
-    impl->DeleteEntry(*e);
-    // Its colliders stay in the world as static ones.
+    for (const PhysicsEntry* t : e->triggers) colliders.push_back(t->colliders.front());
+    impl->DeleteBody(*e);
+    // Its colliders go to the next body above, or stay in the world as static ones.
     if (objectAlive)
-        for (Collider* c : colliders) impl->MakeStatic(*c);
+        for (Collider* c : colliders) impl->Attach(*c);
 }
 
 // ---- body state ----
@@ -325,7 +467,7 @@ void PhysicsWorld::ApplyBodyMode(Rigidbody& body) {
     e->previous = e->current = pose;
     impl->world.addRigidBody(&rb, DEFAULT_GROUP, ALL_GROUPS);
     impl->ApplyGravityFlag(*e);
-    impl->slots[e->slot].seen = t.Version();
+    impl->Seen(*e);
     impl->orderDirty = true;
 }
 

@@ -32,6 +32,20 @@ void PhysicsWorld::Impl::UnjoinBody(PhysicsEntry& e) {
     }
 }
 
+// A body's centre of mass moved by `shift` (its own space): its joints keep their pivots.
+void PhysicsWorld::Impl::MoveJointFrames(PhysicsEntry& e, const Vector3& shift) {
+    if (shift == Vector3{0, 0, 0}) return;
+    const btRigidBody* rb = e.Rigid();
+    for (CharacterJoint* j : joints) {
+        if (!j->joined) continue;
+        auto* c = static_cast<btConeTwistConstraint*>(j->constraint);
+        btTransform a = c->getAFrame(), b = c->getBFrame();
+        if (&c->getRigidBodyA() == rb) a.setOrigin(a.getOrigin() - ToBt(shift));
+        if (&c->getRigidBodyB() == rb) b.setOrigin(b.getOrigin() - ToBt(shift));
+        c->setFrames(a, b);
+    }
+}
+
 bool PhysicsWorld::Impl::Join(CharacterJoint& j) {
     Rigidbody* own = j.gameObject().GetComponent<Rigidbody>();
     btRigidBody* a = BodyOf(own);

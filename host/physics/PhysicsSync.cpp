@@ -7,72 +7,191 @@
 
 namespace host {
 
-// Returns true when the entry was rebuilt (which reorders the slots).
-bool PhysicsWorld::Impl::Follow(Slot& s) {
-    PhysicsEntry& e = *s.entry;
-    const Transform& t = *e.transform;
-    const Vector3 scale = t.lossyScale();
-    if (scale != e.scale) {
-        // Sizes follow the scale: rebuild the shapes.
-        if (e.body) {
-            Rigidbody& body = *e.body;
-            RemakeBody(body, e.colliders);  // invalidates s and e
+// ---- following transforms ----
+
+void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
+    Watched& w = impl->watches[key];
+    if (w.queued) return;
+    w.queued = true;
+    impl->changedWatches.push_back(key);
+}
+
+void PhysicsWorld::Impl::Watcher::TransformGone(std::uint32_t key) { impl->watches[key].transform = nullptr; }
+
+std::uint32_t PhysicsWorld::Impl::Watch(Transform& t, PhysicsEntry& e) {
+    std::uint32_t key;
+    if (t.Watcher() == &watcher) {
+        key = t.WatchKey();
+    } else {
+        if (freeWatches.empty()) {
+            key = std::uint32_t(watches.size());
+            watches.emplace_back();
         } else {
-            Collider& c = *e.colliders.front();
-            DeleteEntry(e);
-            MakeStatic(c);
+            key = freeWatches.back();
+            freeWatches.pop_back();
         }
-        return true;
+        watches[key].transform = &t;
+        t.SetWatcher(&watcher, key);
     }
+    watches[key].entries.push_back(&e);
+    return key;
+}
+
+void PhysicsWorld::Impl::Unwatch(std::uint32_t key, PhysicsEntry& e) {
+    Watched& w = watches[key];
+    const auto it = std::find(w.entries.begin(), w.entries.end(), &e);
+    if (it != w.entries.end()) w.entries.erase(it);
+    if (!w.entries.empty()) return;
+    if (w.transform) w.transform->SetWatcher(nullptr);
+    w.transform = nullptr;
+    if (w.queued) std::erase(changedWatches, key);
+    w.queued = false;
+    freeWatches.push_back(key);
+}
+
+// Brings one entry up to date with the transforms it follows.
+void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
+    const Transform& t = *e.transform;
+    const bool moved = t.Version() != e.seen;
+    if (!e.body) {
+        if (!moved) return;
+        e.seen = t.Version();
+        // Sizes follow the scale; float noise (a reparented object) is no change.
+        if (!SameScale(t.lossyScale(), e.scale)) {
+            ReshapeStatic(e);
+            return;
+        }
+        e.object->setWorldTransform(StaticPose(e));
+        world.updateSingleAabb(e.object.get());
+        Place(e, t.position(), t.rotation());
+        return;
+    }
+    // A body: its colliders on other objects may have moved or scaled on their own.
+    bool reshape = false;
+    if (moved) {
+        e.seen = t.Version();
+        if (!SameScale(t.lossyScale(), e.scale)) {
+            e.scale = t.lossyScale();
+            reshape = true;
+        }
+    }
+    auto check = [&](Collider& c) {
+        const Transform& ct = c.transform();
+        if (reshape || ct.Version() == c.seen) return;
+        c.seen = ct.Version();
+        if (!SameScale(ct.lossyScale(), c.builtScale)) {
+            reshape = true;
+            return;
+        }
+        if (&ct == &t) return;
+        const Quaternion inverse = glm::inverse(t.rotation());
+        const Vector3 offset = inverse * (ct.position() - t.position());
+        const Quaternion rotation = inverse * ct.rotation();
+        constexpr float POSITION_TOLERANCE = 1e-5f, ROTATION_TOLERANCE = 1e-6f;
+        if (glm::length(offset - c.bodyOffset) > POSITION_TOLERANCE ||
+            1 - std::abs(glm::dot(rotation, c.bodyRotation)) > ROTATION_TOLERANCE)
+            reshape = true;
+    };
+    for (Collider* c : e.colliders) check(*c);
+    for (PhysicsEntry* trigger : e.triggers) check(*trigger->colliders.front());
+    if (reshape) {
+        for (Collider* c : e.colliders) Measure(e, *c);
+        for (PhysicsEntry* trigger : e.triggers) Measure(e, *trigger->colliders.front());
+        Reshape(e);
+    }
+    if (!moved) return;
     const Vector3 p = t.position();
     const Quaternion q = t.rotation();
-    if (!e.body) {
-        const Collider& c = *e.colliders.front();
-        e.object->setWorldTransform(btTransform(ToBt(q), ToBt(p + q * c.desc.center)));
-    } else {
-        btRigidBody& rb = *e.Rigid();
-        const btTransform pose = BodyPose(e, p, q);
-        rb.setWorldTransform(pose);
-        if (!e.body->isKinematic()) {
-            // A simulated body placed by hand starts again from there.
-            rb.setInterpolationWorldTransform(pose);
-            rb.activate(true);
-            e.previous = e.current = pose;
-        }
-        // A kinematic body keeps its last step pose as the interpolation pose, from which
-        // the next step derives the velocity that pushes simulated bodies.
+    btRigidBody& rb = *e.Rigid();
+    const btTransform pose = BodyPose(e, p, q);
+    rb.setWorldTransform(pose);
+    if (!e.body->isKinematic()) {
+        // A simulated body placed by hand starts again from there.
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+        e.previous = e.current = pose;
     }
+    // A kinematic body keeps its last step pose as the interpolation pose, from which
+    // the next step derives the velocity that pushes simulated bodies.
     world.updateSingleAabb(e.object.get());
-    PlaceColliders(e, p, q);
-    s.seen = t.Version();
-    return false;
+    Place(e, p, q);
 }
 
 void PhysicsWorld::Impl::Sync() {
-    // Nothing moved anywhere since the last look: the usual case between two queries.
-    if (Transform::AnyChange() == changesSeen && !slotsAdded) return;
-    slotsAdded = false;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        // A rebuilt entry goes to the end, already current; whatever took its place is
-        // looked at again.
-        if (slots[i].transform->Version() != slots[i].seen && Follow(slots[i])) --i;
+    // Nothing moved since the last look: the usual case between two queries.
+    followed = 0;
+    if (changedWatches.empty()) return;
+    for (const std::uint32_t key : changedWatches) {
+        Watched& w = watches[key];
+        w.queued = false;
+        if (!w.transform) continue;
+        for (PhysicsEntry* e : w.entries)
+            if (!e->queued) {
+                e->queued = true;
+                changedEntries.push_back(e);
+            }
     }
-    changesSeen = Transform::AnyChange();
+    changedWatches.clear();
+    // Following writes no transform, so nothing is queued meanwhile.
+    followed = changedEntries.size();
+    for (PhysicsEntry* e : changedEntries) {
+        e->queued = false;
+        Follow(*e);
+    }
+    changedEntries.clear();
+}
+
+// The body's own pose writes are no moves: its transforms count as followed.
+void PhysicsWorld::Impl::Seen(PhysicsEntry& e) {
+    e.seen = e.transform->Version();
+    for (Collider* c : e.colliders) c->seen = c->transform().Version();
+    for (PhysicsEntry* trigger : e.triggers) {
+        Collider& c = *trigger->colliders.front();
+        c.seen = c.transform().Version();
+    }
 }
 
 void PhysicsWorld::Impl::SortDynamic() {
     if (!orderDirty) return;
     dynamicOrder.clear();
-    for (auto& e : entries)
+    kinematicBodies.clear();
+    for (auto& e : entries) {
+        if (e->body && e->body->isKinematic()) kinematicBodies.push_back(e.get());
         if (e->Dynamic()) {
             e->depth = Depth(*e->transform);
             dynamicOrder.push_back(e.get());
         }
+    }
     // Parents before children, so writing a parent does not move a child already written.
     std::sort(dynamicOrder.begin(), dynamicOrder.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->slot < b->slot;
     });
     orderDirty = false;
+}
+
+// A kinematic body starts the step where the last one left it, moving at the velocity that
+// brings it to its transform's pose by the step's end; the solver carries its joints and
+// contacts along with it.
+void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
+    for (PhysicsEntry* e : kinematicBodies) {
+        btRigidBody& rb = *e->Rigid();
+        e->target = rb.getWorldTransform();
+        const btTransform& start = rb.getInterpolationWorldTransform();
+        btVector3 v, w;
+        btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+        rb.setWorldTransform(start);
+    }
+}
+
+void PhysicsWorld::Impl::EndKinematicMoves() {
+    for (PhysicsEntry* e : kinematicBodies) {
+        btRigidBody& rb = *e->Rigid();
+        rb.setWorldTransform(e->target);
+        rb.setInterpolationWorldTransform(e->target);
+        world.updateSingleAabb(&rb);
+    }
 }
 
 void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose) {
@@ -89,10 +208,10 @@ void PhysicsWorld::Impl::WriteBack() {
         e->current = pose;
         WritePose(*e, pose);
         const Quaternion q = FromBt(pose.getRotation());
-        PlaceColliders(*e, FromBt(pose.getOrigin()) - q * e->comLocal, q);
+        Place(*e, FromBt(pose.getOrigin()) - q * e->comLocal, q);
         world.updateSingleAabb(e->object.get());
     }
-    for (PhysicsEntry* e : dynamicOrder) slots[e->slot].seen = e->transform->Version();
+    for (PhysicsEntry* e : dynamicOrder) Seen(*e);
 }
 
 
@@ -109,7 +228,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
         auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
         e->Rigid()->setDamping(damping(b.drag()), damping(b.angularDrag()));
     }
+    impl->StartKinematicMoves(dt);
     impl->world.stepSimulation(dt, 0, dt);
+    impl->EndKinematicMoves();
     impl->WriteBack();
     impl->FindTriggerContacts();
     impl->DispatchTriggers();
@@ -139,7 +260,7 @@ void PhysicsWorld::OnRender() {
         impl->WritePose(*e, pose);
     }
     // Shown poses are not moves: the simulation goes on from its own.
-    for (PhysicsEntry* e : impl->dynamicOrder) impl->slots[e->slot].seen = e->transform->Version();
+    for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 namespace host {
 
 PhysicsWorld::Impl::Impl() {
+    watcher.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Many parts move every step: one tree-against-tree pass finds their pairs faster than
     // a query per moved part.
@@ -32,6 +33,10 @@ PhysicsWorld::~PhysicsWorld() {
         impl->Unjoin(*j);
         j->world = nullptr;
     }
+    for (Impl::Watched& w : impl->watches) {
+        if (w.transform) w.transform->SetWatcher(nullptr);
+        w.transform = nullptr;
+    }
     while (!impl->entries.empty()) {
         PhysicsEntry& e = *impl->entries.back();
         if (e.body) e.body->world = nullptr;
@@ -53,6 +58,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
         if (e->Dynamic()) e->Rigid()->activate(true);
 }
 
+std::size_t PhysicsWorld::FollowedInLastSync() const { return impl->followed; }
 std::size_t PhysicsWorld::ObjectCount() const { return impl->entries.size(); }
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return impl->world; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world's own parts, shared by the files that implement it: one Bullet object per
-// static collider or body, and the world's state (slots of followed transforms, joints, trigger
-// contacts, query state). Only host/physics includes this.
+// static collider, body or carried trigger, and the world's state (watched transforms, joints,
+// trigger contacts, query state). Only host/physics includes this.
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -33,38 +33,60 @@ inline int Depth(const Transform& t) {
 constexpr int ALL_GROUPS = -1;
 constexpr int DEFAULT_GROUP = 1;
 
-// One Bullet collision object: a static collider, or a rigid body with the colliders of its object.
+// One Bullet collision object: a static collider, a rigid body with the solid colliders of its
+// object and of its children that have no body of their own, or a trigger collider such a body
+// carries. A trigger has an object of its own, since Bullet answers contacts for a whole compound.
 struct PhysicsEntry {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `body` is set
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, or the body's compound
     std::vector<std::unique_ptr<btCollisionShape>> children;
-    Rigidbody* body = nullptr;
-    std::vector<Collider*> colliders;
-    Transform* transform = nullptr;
+    Rigidbody* body = nullptr;     // a body's own entry
+    Rigidbody* carrier = nullptr;  // a trigger that moves with this body
+    PhysicsEntry* carrierEntry = nullptr;
+    std::vector<Collider*> colliders;      // a body's solid colliders in compound order; else the one
+    std::vector<PhysicsEntry*> triggers;   // a body's carried triggers
+    Transform* transform = nullptr;        // what it follows: the collider's or the body's
+    std::uint32_t seen = 0;                // that transform's version when last followed
+    std::uint32_t watchKey = 0;
     Vector3 scale{1, 1, 1};     // the lossy scale the shapes were built for
-    Vector3 comLocal{0, 0, 0};  // body: centre of mass in the object's (scaled) space
+    Vector3 comLocal{0, 0, 0};  // body: centre of mass in the object's space, in world units
     bool hasTrigger = false;
+    bool queued = false;        // waits in the list of entries to follow
     std::size_t slot = 0;
     int depth = 0;
     btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
     btTransform current = btTransform::getIdentity();
+    btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool Dynamic() const { return body && !body->isKinematic(); }
+    bool Moving() const { return body || carrier; }
+    // The body this entry is or moves with, if any.
+    const Rigidbody* Owner() const { return body ? body : carrier; }
 };
+
+// Whether two scales are the same within float noise (a reparented object's lossy scale is
+// rarely exactly what it was).
+inline bool SameScale(const Vector3& a, const Vector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max({std::abs(a[i]), std::abs(b[i]), 1e-3f})) return false;
+    return true;
+}
 
 inline PhysicsEntry* EntryOf(const btCollisionObject* object) {
     return static_cast<PhysicsEntry*>(object->getUserPointer());
 }
 
-// Pairs worth a narrow phase: at least one rigid body, and either a simulated body or a trigger.
+// Pairs worth a narrow phase: at least one moving with a body, and either a simulated body or a
+// trigger.
 // Static colliders never meet each other, kinematic parts of one enemy never meet each other.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return false;
-        if (!a->body && !b->body) return false;
+        if (!a->Moving() && !b->Moving()) return false;
+        if (a->Owner() && a->Owner() == b->Owner()) return false;  // parts of one body
         if (a->Dynamic() || b->Dynamic()) return true;
         return a->hasTrigger || b->hasTrigger;
     }
@@ -82,25 +104,44 @@ struct TriggerEvent {
     Ref<Collider> a, b;
 };
 
+// Bullet's world, less its own handling of kinematic bodies: it puts them at their new pose
+// before the step, so the solver sees them already there and still moving, and what they hold
+// by joints trails a step behind. The physics world moves them over the step instead.
+struct StepWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void saveKinematicState(btScalar) override {}
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    struct Slot {
-        const Transform* transform;
-        std::uint32_t seen;
-        PhysicsEntry* entry;
-    };
-    std::vector<Slot> slots;
-    std::vector<std::unique_ptr<PhysicsEntry>> entries;  // parallel to slots
-    std::uint64_t changesSeen = 0;
-    bool slotsAdded = false;  // an entry was made since the last look (its transform may move before it)
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;
     std::vector<PhysicsEntry*> dynamicOrder;
+    std::vector<PhysicsEntry*> kinematicBodies;
     bool orderDirty = true;
+
+    // Transforms followed: each names the entries that follow it. A change queues the
+    // transform; the next query or step looks at the entries of the queued ones only.
+    struct Watched {
+        Transform* transform = nullptr;  // null once destroyed or no longer watched
+        std::vector<PhysicsEntry*> entries;
+        bool queued = false;
+    };
+    struct Watcher final : TransformWatcher {
+        Impl* impl = nullptr;
+        void TransformChanged(std::uint32_t key) override;
+        void TransformGone(std::uint32_t key) override;
+    } watcher;
+    std::vector<Watched> watches;
+    std::vector<std::uint32_t> freeWatches;
+    std::vector<std::uint32_t> changedWatches;
+    std::vector<PhysicsEntry*> changedEntries;
+    std::size_t followed = 0;  // entries the last Sync looked at
 
     std::vector<CharacterJoint*> joints;
     bool jointsPending = false;
@@ -130,31 +171,49 @@ struct PhysicsWorld::Impl {
 
     Impl();
 
+    // ---- following transforms ----
+    std::uint32_t Watch(Transform& t, PhysicsEntry& e);
+    void Unwatch(std::uint32_t key, PhysicsEntry& e);
+    void Follow(PhysicsEntry& e);
+    void Sync();
+    void Seen(PhysicsEntry& e);
+
     // ---- entries ----
-    PhysicsEntry& NewEntry(Transform& transform);
+    PhysicsEntry& NewEntry();
     void DeleteEntry(PhysicsEntry& e);
-    void PlaceColliders(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation);
+    void Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation);
     PhysicsEntry& MakeStatic(Collider& c);
-    void BuildBodyShape(PhysicsEntry& e);
-    bool AllTriggers(const PhysicsEntry& e) const;
+    void ReshapeStatic(PhysicsEntry& e);
+    btTransform StaticPose(const PhysicsEntry& e) const;
+    PhysicsEntry& MakeCarried(PhysicsEntry& body, Collider& c);
+    void Measure(const PhysicsEntry& body, Collider& c) const;
+    btTransform CarriedPose(const PhysicsEntry& trigger, const Vector3& p, const Quaternion& q) const;
+    void BuildCompound(PhysicsEntry& e);
+    void Reshape(PhysicsEntry& e);
     btVector3 Inertia(const PhysicsEntry& e, btScalar mass) const;
     void ConfigureBody(PhysicsEntry& e);
     void ApplyGravityFlag(PhysicsEntry& e);
     btTransform BodyPose(const PhysicsEntry& e, const Vector3& p, const Quaternion& q) const;
-    PhysicsEntry& MakeBody(Rigidbody& body, std::vector<Collider*> colliders);
-    static std::vector<Collider*> RegisteredColliders(const Object& object);
-    void RemakeBody(Rigidbody& body, std::vector<Collider*> colliders);
+    // Where the body's object stands, from the Bullet body's pose.
+    void BodyPlacement(const PhysicsEntry& e, Vector3& p, Quaternion& q) const;
+    PhysicsEntry& MakeBody(Rigidbody& body);
+    Rigidbody* OwnerOf(const Collider& c) const;
+    void AttachTo(PhysicsEntry& body, Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void DeleteBody(PhysicsEntry& e);
 
     // ---- joints ----
     static btRigidBody* BodyOf(const Rigidbody* body);
     void Unjoin(CharacterJoint& j);
     void UnjoinBody(PhysicsEntry& e);
     bool Join(CharacterJoint& j);
+    void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
 
     // ---- stepping ----
-    bool Follow(Slot& s);
-    void Sync();
     void SortDynamic();
+    void StartKinematicMoves(float dt);
+    void EndKinematicMoves();
     void WritePose(PhysicsEntry& e, const btTransform& pose);
     void WriteBack();
 
