@@ -65,6 +65,7 @@ private:
     Quaternion bodyRotation{1, 0, 0, 0};
     std::uint32_t seen = 0;         // on a body: its transform's version when last measured
     std::uint32_t watchKey = 0;     // on a body: the world's watch of its transform
+    std::size_t lineage = 0;        // its transform's chain of parents, folded, when last placed
     WorldShape placed;
 };
 

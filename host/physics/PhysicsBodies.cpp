@@ -96,6 +96,7 @@ PhysicsEntry& PhysicsWorld::Impl::MakeStatic(Collider& c) {
     c.builtScale = e.scale;
     c.bodyOffset = Vector3{0, 0, 0};
     c.bodyRotation = math::Identity();
+    c.lineage = Lineage(t);
     c.desc = c.LocalShape(e.scale);
     e.shape = MakeShape(c.desc);
     e.colliders.push_back(&c);
@@ -135,6 +136,7 @@ void PhysicsWorld::Impl::Measure(const PhysicsEntry& body, Collider& c) const {
     c.builtScale = t.lossyScale();
     c.desc = c.LocalShape(c.builtScale);
     c.seen = t.Version();
+    c.lineage = Lineage(t);
     if (&t == body.transform) {
         c.bodyOffset = Vector3{0, 0, 0};
         c.bodyRotation = math::Identity();

@@ -56,6 +56,14 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
     if (!e.body) {
         if (!moved) return;
         e.seen = t.Version();
+        Collider& c = *e.colliders.front();
+        if (Lineage(t) != c.lineage) {
+            c.lineage = Lineage(t);
+            if (OwnerOf(c) != e.Owner()) {
+                rehomed.push_back(&c);
+                return;
+            }
+        }
         // Sizes follow the scale; float noise (a reparented object) is no change.
         if (!SameScale(t.lossyScale(), e.scale)) {
             ReshapeStatic(e);
@@ -84,6 +92,13 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
             return;
         }
         if (&ct == &t) return;
+        if (Lineage(ct) != c.lineage) {
+            c.lineage = Lineage(ct);
+            if (OwnerOf(c) != e.body) {
+                rehomed.push_back(&c);
+                return;
+            }
+        }
         const Quaternion inverse = glm::inverse(t.rotation());
         const Vector3 offset = inverse * (ct.position() - t.position());
         const Quaternion rotation = inverse * ct.rotation();
@@ -139,6 +154,12 @@ void PhysicsWorld::Impl::Sync() {
         Follow(*e);
     }
     changedEntries.clear();
+    // Colliders reparented onto another body or off one change hands once all are followed.
+    for (Collider* c : rehomed) {
+        Detach(*c);
+        Attach(*c);
+    }
+    rehomed.clear();
 }
 
 // The body's own pose writes are no moves: its transforms count as followed.

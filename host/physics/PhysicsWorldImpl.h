@@ -24,6 +24,14 @@ inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(float(q.w())
 
 inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The chain of parents above a transform, folded into one number: it changes when the
+// transform or one above it is reparented.
+inline std::size_t Lineage(const Transform& t) {
+    std::size_t h = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) h = h * 1000003u ^ reinterpret_cast<std::uintptr_t>(p);
+    return h;
+}
+
 inline int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
@@ -141,6 +149,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeWatches;
     std::vector<std::uint32_t> changedWatches;
     std::vector<PhysicsEntry*> changedEntries;
+    std::vector<Collider*> rehomed;  // reparented under another body, or out of one
     std::size_t followed = 0;  // entries the last Sync looked at
 
     std::vector<CharacterJoint*> joints;

@@ -110,6 +110,31 @@ TEST_F(CompoundBody, AChildColliderMovedOnItsOwnReshapesTheBody) {
     EXPECT_EQ(hit.rigidbody, &body);
 }
 
+TEST_F(CompoundBody, AColliderReparentedOntoABodyJoinItAndLeaveWithIt) {
+    host::Object& hand = Make("Hand", {0, 0, 0});
+    auto& body = hand.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    auto& shield = Box("Shield", {0, 0, 3}, {1, 1, 0.2f});
+    host::RaycastHit hit;
+    ASSERT_TRUE(host::Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    // Picked up: it moves with the hand's body.
+    shield.transform().SetParent(&hand.transform(), true);
+    ASSERT_TRUE(host::Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, &body);
+    EXPECT_EQ(World().ObjectCount(), 1u);
+    hand.transform().SetPosition({5, 0, 0});
+    ASSERT_TRUE(host::Physics::Raycast({5, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &shield);
+    // Dropped: static again, where it was let go.
+    shield.transform().SetParent(nullptr, true);
+    hand.transform().SetPosition({0, 0, 0});
+    ASSERT_TRUE(host::Physics::Raycast({5, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &shield);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(World().ObjectCount(), 2u);
+}
+
 // Two limbs hanging from a kinematic part by joints.
 class JointedPart : public PhysicsTest {
 protected:
