@@ -60,13 +60,14 @@ private:
     Rigidbody* attached = nullptr;  // that object's body, if it is one
     int childIndex = 0;             // its place in a body's compound shape
     ShapeDesc desc;                 // as built
+    WorldShape placed;
+    // Below what queries read, which is kept together above.
     Vector3 builtScale{1, 1, 1};    // the lossy scale `desc` was built for
     Vector3 bodyOffset{0, 0, 0};    // on a body: its object's pose in the body's object space
     Quaternion bodyRotation{1, 0, 0, 0};
     std::uint32_t seen = 0;         // on a body: its transform's version when last measured
     std::uint32_t watchKey = 0;     // on a body: the world's watch of its transform
     std::size_t lineage = 0;        // its transform's chain of parents, folded, when last placed
-    WorldShape placed;
 };
 
 }  // namespace host

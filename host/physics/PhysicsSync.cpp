@@ -128,7 +128,8 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
     }
     // A kinematic body keeps its last step pose as the interpolation pose, from which
     // the next step derives the velocity that pushes simulated bodies.
-    world.updateSingleAabb(e.object.get());
+    // A step about to run refreshes the bounds of every body that is awake.
+    if (!stepping) world.updateSingleAabb(e.object.get());
     Place(e, p, q);
 }
 
@@ -198,6 +199,12 @@ void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
         btRigidBody& rb = *e->Rigid();
         e->target = rb.getWorldTransform();
         const btTransform& start = rb.getInterpolationWorldTransform();
+        e->moving = !(start == e->target);
+        if (!e->moving) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
         btVector3 v, w;
         btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
         rb.setLinearVelocity(v);
@@ -208,6 +215,7 @@ void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
 
 void PhysicsWorld::Impl::EndKinematicMoves() {
     for (PhysicsEntry* e : kinematicBodies) {
+        if (!e->moving) continue;
         btRigidBody& rb = *e->Rigid();
         rb.setWorldTransform(e->target);
         rb.setInterpolationWorldTransform(e->target);
@@ -241,7 +249,9 @@ void PhysicsWorld::SyncTransforms() { impl->Sync(); }
 void PhysicsWorld::OnFixedStep(float dt) {
     if (!(dt > 0)) return;
     BuildJoints();
+    impl->stepping = true;
     impl->Sync();
+    impl->stepping = false;
     impl->SortDynamic();
     for (PhysicsEntry* e : impl->dynamicOrder) {
         // Drag as a per-step factor 1 / (1 + dt * drag), in Bullet's (1 - d)^dt form.

@@ -45,13 +45,13 @@ constexpr int DEFAULT_GROUP = 1;
 // object and of its children that have no body of their own, or a trigger collider such a body
 // carries. A trigger has an object of its own, since Bullet answers contacts for a whole compound.
 struct PhysicsEntry {
+    std::vector<Collider*> colliders;  // a body's solid colliders in compound order; else the one
+    Rigidbody* body = nullptr;         // a body's own entry
+    Rigidbody* carrier = nullptr;      // a trigger that moves with this body
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `body` is set
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, or the body's compound
     std::vector<std::unique_ptr<btCollisionShape>> children;
-    Rigidbody* body = nullptr;     // a body's own entry
-    Rigidbody* carrier = nullptr;  // a trigger that moves with this body
     PhysicsEntry* carrierEntry = nullptr;
-    std::vector<Collider*> colliders;      // a body's solid colliders in compound order; else the one
     std::vector<PhysicsEntry*> triggers;   // a body's carried triggers
     Transform* transform = nullptr;        // what it follows: the collider's or the body's
     std::uint32_t seen = 0;                // that transform's version when last followed
@@ -65,6 +65,7 @@ struct PhysicsEntry {
     btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
     btTransform current = btTransform::getIdentity();
     btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
+    bool moving = false;  // kinematic: this step takes it somewhere
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool Dynamic() const { return body && !body->isKinematic(); }
@@ -151,6 +152,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> changedEntries;
     std::vector<Collider*> rehomed;  // reparented under another body, or out of one
     std::size_t followed = 0;  // entries the last Sync looked at
+    bool stepping = false;     // Sync runs right before a step
 
     std::vector<CharacterJoint*> joints;
     bool jointsPending = false;
