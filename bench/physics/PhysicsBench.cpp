@@ -6,6 +6,12 @@
 // reports their ratio as `ratio` (host / Bullet).
 //
 // Step: 40 static colliders, 10 patrolling enemies of 10 kinematic parts, one falling ragdoll.
+//
+// Ray after a move: the level with 2,000 more static props; each ray follows a move of the
+// lancer, as a game casting from its moving lancer does.
+//
+// Falling boxes: 2,000 boxes falling freely, as they are at the start and as they would be after
+// 60 and 240 seconds of falling (their speed set to match); a step must cost the same at every age.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -255,6 +261,29 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere);
 
+void BM_RaycastAfterAMove(benchmark::State& state) {
+    Level level(false);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (int i = 0; i < 2000; ++i) {
+        host::Object& prop = level.host->CreateObject("Prop");
+        prop.transform().SetPosition({u(rng) * 28, 0.25f, u(rng) * 28});
+        prop.AddComponent<host::BoxCollider>().SetSize({0.3f, 0.5f, 0.3f});
+    }
+    host::Object& lancer = level.host->CreateObject("Lancer");
+    lancer.AddComponent<host::CapsuleCollider>();
+    lancer.AddComponent<host::Rigidbody>().SetIsKinematic(true);
+    const std::vector<Ray> rays = level.Rays();
+    host::RaycastHit hit;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ % rays.size()];
+        lancer.transform().SetPosition(r.origin - r.direction);
+        benchmark::DoNotOptimize(host::Physics::Raycast(r.origin, r.direction, RAY_LENGTH, host::Physics::AllLayers, hit));
+    }
+}
+BENCHMARK(BM_RaycastAfterAMove);
+
 void BM_PhysicsStep(benchmark::State& state) {
     Level level(true);
     int step = 0;
@@ -265,6 +294,26 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_FallingBoxes(benchmark::State& state) {
+    const float fallen = float(state.range(0));  // seconds the boxes have already fallen
+    auto host = std::make_unique<host::Host>();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<host::Rigidbody*> boxes;
+    for (int i = 0; i < 2000; ++i) {
+        host::Object& box = host->CreateObject("Box");
+        box.transform().SetPosition({u(rng) * 20, 32 + u(rng) * 28, u(rng) * 20});
+        box.AddComponent<host::BoxCollider>().SetSize({1, 1, 1});
+        boxes.push_back(&box.AddComponent<host::Rigidbody>());
+    }
+    host::PhysicsWorld& world = host::PhysicsWorld::Ensure(*host);
+    for (host::Rigidbody* b : boxes) b->SetVelocity({0, -9.81f * fallen, 0});
+    world.OnFixedStep(0.02f);
+    for (auto _ : state) world.OnFixedStep(0.02f);
+    state.counters["pairs"] = world.BulletWorld().getPairCache()->getNumOverlappingPairs();
+}
+BENCHMARK(BM_FallingBoxes)->Arg(0)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

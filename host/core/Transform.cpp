@@ -18,9 +18,14 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
+Transform::~Transform() {
+    if (changeWatcher) changeWatcher->TransformGone(watchKey);
+}
+
 void Transform::Invalidate() {
     ++version;
     ++anyChange;
+    if (changeWatcher) changeWatcher->TransformChanged(watchKey);
     if (dirty) {
         // Already stale: children were marked when this one was, but their versions must move.
         for (Transform* c : children) c->Invalidate();

@@ -13,6 +13,21 @@ namespace host {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// Told each time the world placement of a transform it watches may have changed, so that
+// something following many transforms (the physics world) looks only at those that moved.
+// `key` is the watcher's own, given when it started watching.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(std::uint32_t key) = 0;
+    // The transform is being destroyed; it is not to be touched again.
+    virtual void TransformGone(std::uint32_t key) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
     HOST_COMPONENT(Transform)
 public:
@@ -70,6 +85,16 @@ public:
     // follows many transforms (the physics world) can skip looking at each when nothing moved.
     static std::uint64_t AnyChange() { return anyChange; }
 
+    // One watcher at a time; null stops watching.
+    void SetWatcher(TransformWatcher* watcher, std::uint32_t key = 0) {
+        changeWatcher = watcher;
+        watchKey = key;
+    }
+    TransformWatcher* Watcher() const { return changeWatcher; }
+    std::uint32_t WatchKey() const { return watchKey; }
+
+    ~Transform() override;
+
     void Fields(FieldVisitor& v) override;
     void OnValidate() override;
 
@@ -97,6 +122,8 @@ private:
     mutable Quaternion worldRotation = math::Identity();
     mutable Vector3 worldScale{1, 1, 1};
     std::uint32_t version = 1;
+    TransformWatcher* changeWatcher = nullptr;
+    std::uint32_t watchKey = 0;
     inline static std::uint64_t anyChange = 0;
 };
 

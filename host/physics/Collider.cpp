@@ -13,7 +13,7 @@ std::uint64_t nextSerial = 1;  // only orders results; never reset, so it needs 
 Collider::Collider() : serial(nextSerial++) {}
 
 Collider::~Collider() {
-    if (world) world->Remove(*this, false);
+    if (world) world->Remove(*this);
 }
 
 void Collider::SetIsTrigger(bool value) {
@@ -44,10 +44,10 @@ void Collider::OnValidate() { ShapeChanged(); }
 
 void Collider::OnEnable() { PhysicsWorld::Ensure(host()).Add(*this); }
 void Collider::OnDisable() {
-    if (world) world->Remove(*this, true);
+    if (world) world->Remove(*this);
 }
 void Collider::OnDestroy() {
-    if (world) world->Remove(*this, true);
+    if (world) world->Remove(*this);
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
 // The base of the box, sphere and capsule colliders. A collider is in the physics world while
-// it is enabled and its object is active; on an object with a Rigidbody it is part of that body,
-// otherwise it is static and follows its transform (moved before the next query or step).
+// it is enabled and its object is active. It is part of the nearest Rigidbody at or above its
+// object (a body of several shapes; a trigger stays a trigger there), otherwise it is static
+// and follows its transform (moved before the next query or step).
 // Its size is scaled by the object's lossy scale. The object's layer decides which queries see it.
 
 #include <cstdint>
@@ -60,6 +61,13 @@ private:
     int childIndex = 0;             // its place in a body's compound shape
     ShapeDesc desc;                 // as built
     WorldShape placed;
+    // Below what queries read, which is kept together above.
+    Vector3 builtScale{1, 1, 1};    // the lossy scale `desc` was built for
+    Vector3 bodyOffset{0, 0, 0};    // on a body: its object's pose in the body's object space
+    Quaternion bodyRotation{1, 0, 0, 0};
+    std::uint32_t seen = 0;         // on a body: its transform's version when last measured
+    std::uint32_t watchKey = 0;     // on a body: the world's watch of its transform
+    std::size_t lineage = 0;        // its transform's chain of parents, folded, when last placed
 };
 
 }  // namespace host

@@ -1,7 +1,9 @@
 #pragma once
 // The host's 3D physics: a Bullet dynamics world holding the enabled colliders, rigid bodies
-// and joints of the run. Each physics step it brings moved transforms in, simulates once, writes
-// the simulated bodies' poses back and reports the trigger overlaps that began. Queries (see
+// and joints of the run. Each physics step it brings moved transforms in (it watches the
+// transforms it follows, so only those that changed are looked at), simulates once, writes the
+// simulated bodies' poses back and reports the trigger overlaps that began. A kinematic body
+// moves over the step to its transform's pose, carrying what it holds by joints. Queries (see
 // Physics.h) answer from Bullet's broadphase tree and exact tests on the primitive shapes.
 //
 // Components find the world of their host through PhysicsWorld::Ensure; the first collider or
@@ -49,7 +51,10 @@ public:
     // Makes pending joints whose bodies are both present.
     void BuildJoints();
 
-    // Number of Bullet collision objects (static colliders and bodies) in the world.
+    // Colliders and bodies the last SyncTransforms (or query, or step) looked at: those whose
+    // transforms changed since the one before. For measurements.
+    std::size_t FollowedInLastSync() const;
+    // Number of Bullet collision objects (static colliders, bodies, triggers bodies carry).
     std::size_t ObjectCount() const;
     // The Bullet world, for diagnostics and side-by-side measurements.
     btDiscreteDynamicsWorld& BulletWorld();
@@ -62,10 +67,11 @@ private:
     friend class Rigidbody;
     friend class CharacterJoint;
 
-    // Registration, from the components' lifecycle. `objectAlive` is false when the component
-    // is torn down with its object, so nothing of the object may be read any more.
+    // Registration, from the components' lifecycle. Removing a collider reads nothing of its
+    // object; for a body, `objectAlive` is false when it is torn down with its object, so
+    // nothing of the object may be read any more.
     void Add(Collider& collider);
-    void Remove(Collider& collider, bool objectAlive);
+    void Remove(Collider& collider);
     void Rebuild(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body, bool objectAlive);

@@ -1,8 +1,9 @@
 #pragma once
-// A rigid body: the colliders on its object move with it. Dynamic bodies are simulated and
-// write their pose back to the transform each physics step; kinematic bodies follow their
-// transform and push dynamic ones. Switching kinematic off hands the body to the simulation at
-// the transform's current pose.
+// A rigid body: the colliders on its object and on its children (down to a child with a body of
+// its own) move with it as one. Dynamic bodies are simulated and write their pose back to the
+// transform each physics step; kinematic bodies follow their transform, moving to its pose over
+// the next step, and push dynamic ones and carry what is jointed to them. Switching kinematic
+// off hands the body to the simulation at the transform's current pose.
 
 #include "host/core/Component.h"
 #include "host/core/Fields.h"

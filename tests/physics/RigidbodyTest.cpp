@@ -1,6 +1,8 @@
 // Rigid bodies: the force modes, explosions, gravity, kinematic switching, write-back and
 // interpolation of simulated poses.
 
+#include <btBulletDynamicsCommon.h>
+
 #include "PhysicsTestSupport.h"
 
 using namespace physicstest;
@@ -191,6 +193,18 @@ TEST_F(RigidbodyTest, RemovingTheBodyLeavesAStaticCollider) {
     ASSERT_TRUE(host::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, host::Physics::AllLayers, hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+}
+
+
+// A fast body's bounds cover where it is, not its whole travel in the step: otherwise bodies
+// falling one above another pair up once the fall is fast, and a step's cost grows with time.
+TEST_F(RigidbodyTest, FastFallingBodiesOneAboveAnotherDoNotPairUp) {
+    Rigidbody& upper = Body("Upper", {0, 8, 0});
+    Rigidbody& lower = Body("Lower", {0, 4, 0});
+    for (Rigidbody* b : {&upper, &lower}) b->SetVelocity({0, -2000, 0});  // 40 m a step
+    Steps(3);
+    EXPECT_EQ(World().BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_NEAR(upper.transform().position().y - lower.transform().position().y, 4, 1e-2);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// Ray casts and sphere overlaps walking the broadphase trees, with exact tests on the shapes.
+#include "host/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "host/core/Object.h"
+
+namespace host {
+
+// Where the ray enters a node's box, or infinity when it misses it within the best hit.
+float PhysicsWorld::Impl::Enter(const btDbvtVolume& v) const {
+    const btVector3& mn = v.Mins();
+    const btVector3& mx = v.Maxs();
+    float lo = 0, hi = ray.best;
+    for (int i = 0; i < 3; ++i) {
+        const float near = (float((ray.sign[i] ? mx : mn)[i]) - ray.origin[i]) * ray.inverse[i];
+        const float far = (float((ray.sign[i] ? mn : mx)[i]) - ray.origin[i]) * ray.inverse[i];
+        lo = std::max(lo, near);
+        hi = std::min(hi, far);
+    }
+    return lo <= hi ? lo : std::numeric_limits<float>::infinity();
+}
+
+void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const PhysicsEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e) return;
+    for (Collider* c : e->colliders) {
+        if (c->isTrigger() && !ray.hitTriggers) continue;
+        ShapeRayHit h;
+        if (!RayShape(c->placed, ray.origin, ray.direction, ray.best, h)) continue;
+        if (ray.collider && (h.distance > ray.best || (h.distance == ray.best && c->Serial() > ray.collider->Serial())))
+            continue;
+        // The layer last: it lives on the object, a memory access that most candidates never need.
+        const int layer = c->gameObject().layer();
+        if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
+        ray.best = std::min(ray.best, h.distance);
+        ray.hit = h;
+        ray.collider = c;
+    }
+}
+
+// Nearer child first; a child is skipped once the best hit lies before its box.
+void PhysicsWorld::Impl::RayNode(const btDbvtNode* node) {
+    if (node->isleaf()) { RayLeaf(node); return; }
+    const btDbvtNode* a = node->childs[0];
+    const btDbvtNode* b = node->childs[1];
+    float ta = Enter(a->volume), tb = Enter(b->volume);
+    if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
+    if (ta <= ray.best) RayNode(a);
+    if (tb <= ray.best) RayNode(b);
+}
+
+void PhysicsWorld::Impl::RayRoot(const btDbvtNode* root) {
+    if (root && Enter(root->volume) <= ray.best) RayNode(root);
+}
+
+void PhysicsWorld::Impl::SphereNode(const btDbvtNode* node) {
+    if (!node) return;
+    const btVector3& mn = node->volume.Mins();
+    const btVector3& mx = node->volume.Maxs();
+    if (mn.x() > sphere.max.x() || mx.x() < sphere.min.x() || mn.y() > sphere.max.y() || mx.y() < sphere.min.y() ||
+        mn.z() > sphere.max.z() || mx.z() < sphere.min.z())
+        return;
+    if (!node->isleaf()) {
+        SphereNode(node->childs[0]);
+        SphereNode(node->childs[1]);
+        return;
+    }
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    const PhysicsEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e) return;
+    for (Collider* c : e->colliders) {
+        if (c->isTrigger() && !sphere.hitTriggers) continue;
+        if (!((sphere.mask >> c->gameObject().layer()) & 1u)) continue;
+        if (SphereOverlapsShape(c->placed, sphere.centre, sphere.radius)) sphere.out->push_back(c);
+    }
+}
+
+// Bounds of everything in the world, or false when it is empty.
+bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
+    bool any = false;
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        if (!any) { mn = set.m_root->volume.Mins(); mx = set.m_root->volume.Maxs(); any = true; }
+        else { mn.setMin(set.m_root->volume.Mins()); mx.setMax(set.m_root->volume.Maxs()); }
+    }
+    return any;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    if (!(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f)) return false;
+    impl->Sync();
+    btVector3 mn, mx;
+    if (!impl->WorldBounds(mn, mx)) return false;
+    auto& ray = impl->ray;
+    ray.origin = origin;
+    ray.direction = direction / length;
+    for (int i = 0; i < 3; ++i) {
+        ray.inverse[i] = ray.direction[i] == 0 ? 1e30f : 1.0f / ray.direction[i];
+        ray.sign[i] = ray.inverse[i] < 0;
+    }
+    // An unbounded ray ends where the world does.
+    const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
+    const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;
+    ray.best = std::min(maxDistance, reach);
+    ray.mask = layerMask;
+    ray.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                      (triggers == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+    ray.collider = nullptr;
+    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayRoot(set.m_root);
+    if (!ray.collider) return false;
+    hit.collider = ray.collider;
+    hit.rigidbody = ray.collider->attachedRigidbody();
+    hit.distance = ray.hit.distance;
+    hit.normal = ray.hit.normal;
+    hit.point = ray.origin + ray.direction * ray.hit.distance;
+    return true;
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& results,
+                                        LayerMask layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!(radius >= 0) || !std::isfinite(radius) || !Finite(centre)) return 0;
+    impl->Sync();
+    auto& q = impl->sphere;
+    q.centre = centre;
+    q.radius = radius;
+    q.min = ToBt(centre - Vector3(radius));
+    q.max = ToBt(centre + Vector3(radius));
+    q.mask = layerMask;
+    q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                    (triggers == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+    q.out = &results;
+    for (const btDbvt& set : impl->broadphase.m_sets) impl->SphereNode(set.m_root);
+    std::sort(results.begin(), results.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    return results.size();
+}
+
+}  // namespace host

@@ -1,0 +1,297 @@
+// Following moved transforms, stepping, writing simulated poses back and showing them between steps.
+#include "host/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+
+#include "host/core/Time.h"
+
+namespace host {
+
+// ---- following transforms ----
+
+void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
+    Watched& w = impl->watches[key];
+    if (w.queued) return;
+    w.queued = true;
+    impl->changedWatches.push_back(key);
+}
+
+void PhysicsWorld::Impl::Watcher::TransformGone(std::uint32_t key) { impl->watches[key].transform = nullptr; }
+
+std::uint32_t PhysicsWorld::Impl::Watch(Transform& t, PhysicsEntry& e) {
+    std::uint32_t key;
+    if (t.Watcher() == &watcher) {
+        key = t.WatchKey();
+    } else {
+        if (freeWatches.empty()) {
+            key = std::uint32_t(watches.size());
+            watches.emplace_back();
+        } else {
+            key = freeWatches.back();
+            freeWatches.pop_back();
+        }
+        watches[key].transform = &t;
+        t.SetWatcher(&watcher, key);
+    }
+    watches[key].entries.push_back(&e);
+    return key;
+}
+
+void PhysicsWorld::Impl::Unwatch(std::uint32_t key, PhysicsEntry& e) {
+    Watched& w = watches[key];
+    const auto it = std::find(w.entries.begin(), w.entries.end(), &e);
+    if (it != w.entries.end()) w.entries.erase(it);
+    if (!w.entries.empty()) return;
+    if (w.transform) w.transform->SetWatcher(nullptr);
+    w.transform = nullptr;
+    if (w.queued) std::erase(changedWatches, key);
+    w.queued = false;
+    freeWatches.push_back(key);
+}
+
+// Brings one entry up to date with the transforms it follows.
+void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
+    const Transform& t = *e.transform;
+    const bool moved = t.Version() != e.seen;
+    if (!e.body) {
+        if (!moved) return;
+        e.seen = t.Version();
+        Collider& c = *e.colliders.front();
+        if (Lineage(t) != c.lineage) {
+            c.lineage = Lineage(t);
+            if (OwnerOf(c) != e.Owner()) {
+                rehomed.push_back(&c);
+                return;
+            }
+        }
+        // Sizes follow the scale; float noise (a reparented object) is no change.
+        if (!SameScale(t.lossyScale(), e.scale)) {
+            ReshapeStatic(e);
+            return;
+        }
+        e.object->setWorldTransform(StaticPose(e));
+        world.updateSingleAabb(e.object.get());
+        Place(e, t.position(), t.rotation());
+        return;
+    }
+    // A body: its colliders on other objects may have moved or scaled on their own.
+    bool reshape = false;
+    if (moved) {
+        e.seen = t.Version();
+        if (!SameScale(t.lossyScale(), e.scale)) {
+            e.scale = t.lossyScale();
+            reshape = true;
+        }
+    }
+    auto check = [&](Collider& c) {
+        const Transform& ct = c.transform();
+        if (reshape || ct.Version() == c.seen) return;
+        c.seen = ct.Version();
+        if (!SameScale(ct.lossyScale(), c.builtScale)) {
+            reshape = true;
+            return;
+        }
+        if (&ct == &t) return;
+        if (Lineage(ct) != c.lineage) {
+            c.lineage = Lineage(ct);
+            if (OwnerOf(c) != e.body) {
+                rehomed.push_back(&c);
+                return;
+            }
+        }
+        const Quaternion inverse = glm::inverse(t.rotation());
+        const Vector3 offset = inverse * (ct.position() - t.position());
+        const Quaternion rotation = inverse * ct.rotation();
+        constexpr float POSITION_TOLERANCE = 1e-5f, ROTATION_TOLERANCE = 1e-6f;
+        if (glm::length(offset - c.bodyOffset) > POSITION_TOLERANCE ||
+            1 - std::abs(glm::dot(rotation, c.bodyRotation)) > ROTATION_TOLERANCE)
+            reshape = true;
+    };
+    for (Collider* c : e.colliders) check(*c);
+    for (PhysicsEntry* trigger : e.triggers) check(*trigger->colliders.front());
+    if (reshape) {
+        for (Collider* c : e.colliders) Measure(e, *c);
+        for (PhysicsEntry* trigger : e.triggers) Measure(e, *trigger->colliders.front());
+        Reshape(e);
+    }
+    if (!moved) return;
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    btRigidBody& rb = *e.Rigid();
+    const btTransform pose = BodyPose(e, p, q);
+    rb.setWorldTransform(pose);
+    if (!e.body->isKinematic()) {
+        // A simulated body placed by hand starts again from there.
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+        e.previous = e.current = pose;
+    }
+    // A kinematic body keeps its last step pose as the interpolation pose, from which
+    // the next step derives the velocity that pushes simulated bodies.
+    // A step about to run refreshes the bounds of every body that is awake.
+    if (!stepping) world.updateSingleAabb(e.object.get());
+    Place(e, p, q);
+}
+
+void PhysicsWorld::Impl::Sync() {
+    // Nothing moved since the last look: the usual case between two queries.
+    followed = 0;
+    if (changedWatches.empty()) return;
+    for (const std::uint32_t key : changedWatches) {
+        Watched& w = watches[key];
+        w.queued = false;
+        if (!w.transform) continue;
+        for (PhysicsEntry* e : w.entries)
+            if (!e->queued) {
+                e->queued = true;
+                changedEntries.push_back(e);
+            }
+    }
+    changedWatches.clear();
+    // Following writes no transform, so nothing is queued meanwhile.
+    followed = changedEntries.size();
+    for (PhysicsEntry* e : changedEntries) {
+        e->queued = false;
+        Follow(*e);
+    }
+    changedEntries.clear();
+    // Colliders reparented onto another body or off one change hands once all are followed.
+    for (Collider* c : rehomed) {
+        Detach(*c);
+        Attach(*c);
+    }
+    rehomed.clear();
+}
+
+// The body's own pose writes are no moves: its transforms count as followed.
+void PhysicsWorld::Impl::Seen(PhysicsEntry& e) {
+    e.seen = e.transform->Version();
+    for (Collider* c : e.colliders) c->seen = c->transform().Version();
+    for (PhysicsEntry* trigger : e.triggers) {
+        Collider& c = *trigger->colliders.front();
+        c.seen = c.transform().Version();
+    }
+}
+
+void PhysicsWorld::Impl::SortDynamic() {
+    if (!orderDirty) return;
+    dynamicOrder.clear();
+    kinematicBodies.clear();
+    for (auto& e : entries) {
+        if (e->body && e->body->isKinematic()) kinematicBodies.push_back(e.get());
+        if (e->Dynamic()) {
+            e->depth = Depth(*e->transform);
+            dynamicOrder.push_back(e.get());
+        }
+    }
+    // Parents before children, so writing a parent does not move a child already written.
+    std::sort(dynamicOrder.begin(), dynamicOrder.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->slot < b->slot;
+    });
+    orderDirty = false;
+}
+
+// A kinematic body starts the step where the last one left it, moving at the velocity that
+// brings it to its transform's pose by the step's end; the solver carries its joints and
+// contacts along with it.
+void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
+    for (PhysicsEntry* e : kinematicBodies) {
+        btRigidBody& rb = *e->Rigid();
+        e->target = rb.getWorldTransform();
+        const btTransform& start = rb.getInterpolationWorldTransform();
+        e->moving = !(start == e->target);
+        if (!e->moving) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        btVector3 v, w;
+        btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+        rb.setWorldTransform(start);
+    }
+}
+
+void PhysicsWorld::Impl::EndKinematicMoves() {
+    for (PhysicsEntry* e : kinematicBodies) {
+        if (!e->moving) continue;
+        btRigidBody& rb = *e->Rigid();
+        rb.setWorldTransform(e->target);
+        rb.setInterpolationWorldTransform(e->target);
+        world.updateSingleAabb(&rb);
+    }
+}
+
+void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose) {
+    const Quaternion q = FromBt(pose.getRotation());
+    const Vector3 p = FromBt(pose.getOrigin()) - q * e.comLocal;
+    e.transform->SetPositionAndRotation(p, q);
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    SortDynamic();
+    for (PhysicsEntry* e : dynamicOrder) {
+        const btTransform& pose = e->Rigid()->getWorldTransform();
+        e->previous = e->current;
+        e->current = pose;
+        WritePose(*e, pose);
+        const Quaternion q = FromBt(pose.getRotation());
+        Place(*e, FromBt(pose.getOrigin()) - q * e->comLocal, q);
+        world.updateSingleAabb(e->object.get());
+    }
+    for (PhysicsEntry* e : dynamicOrder) Seen(*e);
+}
+
+
+void PhysicsWorld::SyncTransforms() { impl->Sync(); }
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    if (!(dt > 0)) return;
+    BuildJoints();
+    impl->stepping = true;
+    impl->Sync();
+    impl->stepping = false;
+    impl->SortDynamic();
+    for (PhysicsEntry* e : impl->dynamicOrder) {
+        // Drag as a per-step factor 1 / (1 + dt * drag), in Bullet's (1 - d)^dt form.
+        const Rigidbody& b = *e->body;
+        auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
+        e->Rigid()->setDamping(damping(b.drag()), damping(b.angularDrag()));
+    }
+    impl->StartKinematicMoves(dt);
+    impl->world.stepSimulation(dt, 0, dt);
+    impl->EndKinematicMoves();
+    impl->WriteBack();
+    impl->FindTriggerContacts();
+    impl->DispatchTriggers();
+}
+
+void PhysicsWorld::OnRender() {
+    impl->SortDynamic();
+    bool any = false;
+    for (PhysicsEntry* e : impl->dynamicOrder)
+        if (e->body->interpolation() != RigidbodyInterpolation::None) { any = true; break; }
+    if (!any) return;
+    const float step = Time::fixedDeltaTime();
+    const float since = std::max(0.0f, Time::time() - Time::fixedTime());
+    const float alpha = step > 0 ? std::clamp(since / step, 0.0f, 1.0f) : 1.0f;
+    for (PhysicsEntry* e : impl->dynamicOrder) {
+        btTransform pose = e->current;
+        switch (e->body->interpolation()) {
+        case RigidbodyInterpolation::None: break;
+        case RigidbodyInterpolation::Interpolate:
+            pose.setOrigin(e->previous.getOrigin().lerp(e->current.getOrigin(), alpha));
+            pose.setRotation(e->previous.getRotation().slerp(e->current.getRotation(), alpha));
+            break;
+        case RigidbodyInterpolation::Extrapolate:
+            pose.setOrigin(e->current.getOrigin() + e->Rigid()->getLinearVelocity() * since);
+            break;
+        }
+        impl->WritePose(*e, pose);
+    }
+    // Shown poses are not moves: the simulation goes on from its own.
+    for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);
+}
+
+}  // namespace host

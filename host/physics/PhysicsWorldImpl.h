@@ -1,0 +1,248 @@
+#pragma once
+// The physics world's own parts, shared by the files that implement it: one Bullet object per
+// static collider, body or carried trigger, and the world's state (watched transforms, joints,
+// trigger contacts, query state). Only host/physics includes this.
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "host/core/Ref.h"
+#include "host/core/Transform.h"
+#include "host/physics/Collider.h"
+#include "host/physics/PhysicsWorld.h"
+
+namespace host {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+
+inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The chain of parents above a transform, folded into one number: it changes when the
+// transform or one above it is reparented.
+inline std::size_t Lineage(const Transform& t) {
+    std::size_t h = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) h = h * 1000003u ^ reinterpret_cast<std::uintptr_t>(p);
+    return h;
+}
+
+inline int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+constexpr int ALL_GROUPS = -1;
+constexpr int DEFAULT_GROUP = 1;
+
+// One Bullet collision object: a static collider, a rigid body with the solid colliders of its
+// object and of its children that have no body of their own, or a trigger collider such a body
+// carries. A trigger has an object of its own, since Bullet answers contacts for a whole compound.
+struct PhysicsEntry {
+    std::vector<Collider*> colliders;  // a body's solid colliders in compound order; else the one
+    Rigidbody* body = nullptr;         // a body's own entry
+    Rigidbody* carrier = nullptr;      // a trigger that moves with this body
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `body` is set
+    std::unique_ptr<btCollisionShape> shape;    // the collider's shape, or the body's compound
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    PhysicsEntry* carrierEntry = nullptr;
+    std::vector<PhysicsEntry*> triggers;   // a body's carried triggers
+    Transform* transform = nullptr;        // what it follows: the collider's or the body's
+    std::uint32_t seen = 0;                // that transform's version when last followed
+    std::uint32_t watchKey = 0;
+    Vector3 scale{1, 1, 1};     // the lossy scale the shapes were built for
+    Vector3 comLocal{0, 0, 0};  // body: centre of mass in the object's space, in world units
+    bool hasTrigger = false;
+    bool queued = false;        // waits in the list of entries to follow
+    std::size_t slot = 0;
+    int depth = 0;
+    btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
+    btTransform current = btTransform::getIdentity();
+    btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
+    bool moving = false;  // kinematic: this step takes it somewhere
+
+    btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    bool Dynamic() const { return body && !body->isKinematic(); }
+    bool Moving() const { return body || carrier; }
+    // The body this entry is or moves with, if any.
+    const Rigidbody* Owner() const { return body ? body : carrier; }
+};
+
+// Whether two scales are the same within float noise (a reparented object's lossy scale is
+// rarely exactly what it was).
+inline bool SameScale(const Vector3& a, const Vector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max({std::abs(a[i]), std::abs(b[i]), 1e-3f})) return false;
+    return true;
+}
+
+inline PhysicsEntry* EntryOf(const btCollisionObject* object) {
+    return static_cast<PhysicsEntry*>(object->getUserPointer());
+}
+
+// Pairs worth a narrow phase: at least one moving with a body, and either a simulated body or a
+// trigger.
+// Static colliders never meet each other, kinematic parts of one enemy never meet each other.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return false;
+        if (!a->Moving() && !b->Moving()) return false;
+        if (a->Owner() && a->Owner() == b->Owner()) return false;  // parts of one body
+        if (a->Dynamic() || b->Dynamic()) return true;
+        return a->hasTrigger || b->hasTrigger;
+    }
+};
+
+struct TriggerPair {
+    std::uint64_t low, high;  // collider serials
+    Collider* a;
+    Collider* b;
+    bool operator<(const TriggerPair& o) const { return low != o.low ? low < o.low : high < o.high; }
+    bool operator==(const TriggerPair& o) const { return low == o.low && high == o.high; }
+};
+
+struct TriggerEvent {
+    Ref<Collider> a, b;
+};
+
+// Bullet's world, less its own handling of kinematic bodies: it puts them at their new pose
+// before the step, so the solver sees them already there and still moving, and what they hold
+// by joints trails a step behind. The physics world moves them over the step instead.
+struct StepWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void saveKinematicState(btScalar) override {}
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    std::vector<PhysicsEntry*> dynamicOrder;
+    std::vector<PhysicsEntry*> kinematicBodies;
+    bool orderDirty = true;
+
+    // Transforms followed: each names the entries that follow it. A change queues the
+    // transform; the next query or step looks at the entries of the queued ones only.
+    struct Watched {
+        Transform* transform = nullptr;  // null once destroyed or no longer watched
+        std::vector<PhysicsEntry*> entries;
+        bool queued = false;
+    };
+    struct Watcher final : TransformWatcher {
+        Impl* impl = nullptr;
+        void TransformChanged(std::uint32_t key) override;
+        void TransformGone(std::uint32_t key) override;
+    } watcher;
+    std::vector<Watched> watches;
+    std::vector<std::uint32_t> freeWatches;
+    std::vector<std::uint32_t> changedWatches;
+    std::vector<PhysicsEntry*> changedEntries;
+    std::vector<Collider*> rehomed;  // reparented under another body, or out of one
+    std::size_t followed = 0;  // entries the last Sync looked at
+    bool stepping = false;     // Sync runs right before a step
+
+    std::vector<CharacterJoint*> joints;
+    bool jointsPending = false;
+
+    std::vector<TriggerPair> touching, previousTouching;
+    std::vector<TriggerEvent> events;
+    std::vector<Ref<Component>> receivers;
+
+    // Query state, kept so queries allocate nothing.
+    struct RayQuery {
+        Vector3 origin, direction, inverse;
+        int sign[3];
+        float best;
+        LayerMask mask;
+        bool hitTriggers;
+        Collider* collider;
+        ShapeRayHit hit;
+    } ray{};
+    struct SphereQuery {
+        Vector3 centre;
+        float radius;
+        btVector3 min, max;
+        LayerMask mask;
+        bool hitTriggers;
+        std::vector<Collider*>* out;
+    } sphere{};
+
+    Impl();
+
+    // ---- following transforms ----
+    std::uint32_t Watch(Transform& t, PhysicsEntry& e);
+    void Unwatch(std::uint32_t key, PhysicsEntry& e);
+    void Follow(PhysicsEntry& e);
+    void Sync();
+    void Seen(PhysicsEntry& e);
+
+    // ---- entries ----
+    PhysicsEntry& NewEntry();
+    void DeleteEntry(PhysicsEntry& e);
+    void Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation);
+    PhysicsEntry& MakeStatic(Collider& c);
+    void ReshapeStatic(PhysicsEntry& e);
+    btTransform StaticPose(const PhysicsEntry& e) const;
+    PhysicsEntry& MakeCarried(PhysicsEntry& body, Collider& c);
+    void Measure(const PhysicsEntry& body, Collider& c) const;
+    btTransform CarriedPose(const PhysicsEntry& trigger, const Vector3& p, const Quaternion& q) const;
+    void BuildCompound(PhysicsEntry& e);
+    void Reshape(PhysicsEntry& e);
+    btVector3 Inertia(const PhysicsEntry& e, btScalar mass) const;
+    void ConfigureBody(PhysicsEntry& e);
+    void ApplyGravityFlag(PhysicsEntry& e);
+    btTransform BodyPose(const PhysicsEntry& e, const Vector3& p, const Quaternion& q) const;
+    // Where the body's object stands, from the Bullet body's pose.
+    void BodyPlacement(const PhysicsEntry& e, Vector3& p, Quaternion& q) const;
+    PhysicsEntry& MakeBody(Rigidbody& body);
+    Rigidbody* OwnerOf(const Collider& c) const;
+    void AttachTo(PhysicsEntry& body, Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void DeleteBody(PhysicsEntry& e);
+
+    // ---- joints ----
+    static btRigidBody* BodyOf(const Rigidbody* body);
+    void Unjoin(CharacterJoint& j);
+    void UnjoinBody(PhysicsEntry& e);
+    bool Join(CharacterJoint& j);
+    void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
+
+    // ---- stepping ----
+    void SortDynamic();
+    void StartKinematicMoves(float dt);
+    void EndKinematicMoves();
+    void WritePose(PhysicsEntry& e, const btTransform& pose);
+    void WriteBack();
+
+    // ---- triggers ----
+    Collider* ColliderAt(const PhysicsEntry& e, int index) const;
+    void FindTriggerContacts();
+    static Collider* Present(const Ref<Collider>& ref);
+    void Notify(const Ref<Collider>& self, const Ref<Collider>& other);
+    void DispatchTriggers();
+    void ForgetPairs(const Collider& c);
+
+    // ---- queries ----
+    float Enter(const btDbvtVolume& v) const;
+    void RayLeaf(const btDbvtNode* leaf);
+    void RayNode(const btDbvtNode* node);
+    void RayRoot(const btDbvtNode* root);
+    void SphereNode(const btDbvtNode* node);
+    bool WorldBounds(btVector3& mn, btVector3& mx) const;
+};
+
+}  // namespace host
