@@ -80,15 +80,20 @@ void Session::ApplyScreen(const RunSettings& settings) {
     }
 }
 
-Session::~Session() {
+Session::~Session() { End(); }
+
+bool Session::End(std::string* traceError) {
+    if (ended) return true;
+    ended = true;
     Quit();
     host.reset();
     host::SystemInfo::Bind(nullptr);
     host::PlayerPrefs::Unbind(&prefs->App());
     host::DefaultPreferences::Unbind(&prefs->Os());
     prefs.reset();
-    trace.Close();
+    const bool traceWritten = trace.Close(traceError);
     host::Trace::SetCurrent(nullptr);
+    return traceWritten;
 }
 
 bool Session::Start() {

@@ -84,8 +84,23 @@ CLI::App* AddSimCommand(CLI::App& root, RunSettings& settings) {
     return sim;
 }
 
+namespace {
+
+// The trace file is truncated when the run starts: it must not be one of the run's own inputs.
+void RefuseTraceOverInput(const std::string& traceFile, const std::vector<std::pair<const char*, std::string>>& inputs) {
+    if (traceFile.empty()) return;
+    for (const auto& [option, file] : inputs) {
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::equivalent(traceFile, file, ec))
+            throw std::runtime_error("--trace " + traceFile + " names the " + option + " file; writing the trace would erase it");
+    }
+}
+
+}  // namespace
+
 int RunSim(RunSettings& settings, const SimOptions& options) {
     try {
+        RefuseTraceOverInput(settings.traceFile, {{"--input", options.inputFile}, {"--config", settings.configFile}});
         settings.Resolve();
         Session session(settings);
         // A script with mistakes is reported event by event; the sound events still run.
@@ -111,6 +126,11 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
         const auto& clocks = session.Host().Clocks();
         std::printf("lancer sim: %lld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time\n",
                     static_cast<long long>(clocks.frameCount), clocks.time, wall, wall > 0 ? virtualTime / wall : 0.0);
+        std::fflush(stdout);
+        if (std::string error; !session.End(&error)) {
+            std::cerr << "lancer sim: " << error << '\n';
+            return 1;
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "lancer sim: " << e.what() << '\n';

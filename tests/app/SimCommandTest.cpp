@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "tests/app/LancerRun.h"
 #include "tests/prefs/TempDir.h"
@@ -71,5 +73,48 @@ INSTANTIATE_TEST_SUITE_P(Limits, SimLength,
                                            LengthCase{{"--frames", "7"}, 7},
                                            LengthCase{{"--seconds", "0.5", "--frames", "100"}, 30},
                                            LengthCase{{"--seconds", "1", "--dt", "0.25"}, 4}));
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+TEST_F(SimCommandTest, RefusesATraceOverItsOwnInputs) {
+    const auto script = dir.Path() / "touches.json", config = dir.Path() / "run.json";
+    const std::string scriptText = R"({"events": [{"t": 0.1, "quit": true}]})";
+    WriteFile(script, scriptText);
+    WriteFile(config, "{}");
+    // The same file under another spelling is still the same file.
+    const std::string sameScript = (dir.Path() / "." / "touches.json").string();
+    for (const auto& [args, option] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--input", script.string(), "--trace", sameScript}, "--input"},
+             {{"--config", config.string(), "--trace", config.string()}, "--config"}}) {
+        const LancerRun run = Sim(args);
+        EXPECT_NE(run.exitCode, 0) << run.Both();
+        EXPECT_NE(run.err.find("names the " + option + " file"), std::string::npos) << run.Both();
+    }
+    EXPECT_EQ(ReadFile(script), scriptText);
+    EXPECT_EQ(ReadFile(config), "{}");
+}
+
+TEST_F(SimCommandTest, AFailedTraceWriteFailsTheRun) {
+    const LancerRun full = Sim({"--frames", "30", "--trace", "/dev/full"});
+    EXPECT_NE(full.exitCode, 0) << full.Both();
+    EXPECT_NE(full.err.find("writing the trace file /dev/full failed"), std::string::npos) << full.Both();
+
+    const auto trace = dir.Path() / "run.jsonl";
+    const LancerRun written = Sim({"--frames", "30", "--trace", trace.string()});
+    EXPECT_EQ(written.exitCode, 0) << written.Both();
+    EXPECT_FALSE(ReadFile(trace).empty());
+}
 
 }  // namespace
