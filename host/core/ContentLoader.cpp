@@ -8,6 +8,7 @@
 #include "host/core/FieldJson.h"
 #include "host/core/Host.h"
 #include "host/core/JsonLines.h"
+#include "host/core/JsonParse.h"
 #include "host/core/Log.h"
 #include "host/core/ObjectCopy.h"
 
@@ -166,6 +167,7 @@ struct BuildContext final : FieldReadContext {
     std::shared_ptr<ContentLoader::SourceFile> file;
     bool prototype = false;
     Object* templateRoot = nullptr;
+    int depth = 0;  // of the object being built: 0 for a root
 
     // Where the field being read sits.
     std::string pointer;
@@ -263,12 +265,8 @@ std::shared_ptr<ContentLoader::SourceFile> ContentLoader::ParseSource(std::strin
     auto src = std::make_shared<SourceFile>();
     src->label = std::move(label);
     src->text = std::move(text);
-    try {
-        src->doc = json::parse(src->text);
-    } catch (const json::parse_error& e) {
-        if (error)
-            *error = src->label + ":" + std::to_string(JsonLines::LineAtOffset(src->text, e.byte)) +
-                     ": not valid JSON: " + e.what();
+    if (auto bad = ParseJson(src->text, src->doc)) {
+        if (error) *error = src->label + ":" + std::to_string(bad->line) + ": not valid JSON: " + bad->message;
         return nullptr;
     }
     return src;
@@ -356,7 +354,12 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
         Report(ctx.Where() + (outer ? " child" : "") + ": an object is {\"name\": ..., \"components\": [...]}, found " + DescribeJson(entry));
         return nullptr;
     }
-    ctx.pointer = pointer;
+    if (ctx.depth >= MaxDepth) {
+        // Deeper than any level needs: refuse rather than recurse without bound.
+        Report(ctx.Where() + ": objects nested more than " + std::to_string(MaxDepth) +
+               " levels deep are left out, with everything below them");
+        return nullptr;
+    }
     std::string name = "Object";
     if (entry.contains("name")) {
         if (entry["name"].is_string()) name = entry["name"].get<std::string>();
@@ -460,7 +463,10 @@ Object* ContentLoader::BuildObject(const json& entry, Transform* parent, BuildCo
         } else {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 ctx.object = object;
-                BuildObject(list[i], &object->transform(), ctx, pointer + "/children/" + std::to_string(i));
+                ++ctx.depth;
+                const bool built = BuildObject(list[i], &object->transform(), ctx, pointer + "/children/" + std::to_string(i)) != nullptr;
+                --ctx.depth;
+                if (!built && ctx.depth + 1 >= MaxDepth) break;  // the rest are as deep: reported once
             }
         }
     }

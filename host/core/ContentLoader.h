@@ -32,6 +32,10 @@ public:
 
     const std::filesystem::path& Root() const { return root; }
 
+    // How deep objects may nest in one file (a root is at depth 0). Deeper objects are left out
+    // with one report, so a runaway file cannot exhaust the stack.
+    static constexpr int MaxDepth = 256;
+
     // Scenes by build index, from scenes/build.json: {"scenes": ["Splash", "GameArea"]}.
     int SceneCount();
     std::string SceneName(int index);

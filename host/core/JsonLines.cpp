@@ -5,33 +5,60 @@
 namespace host {
 
 namespace {
-std::string EscapePointerToken(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+
+// The tokens of a JSON pointer, unescaped ("~1" is '/', "~0" is '~').
+std::vector<std::string> Tokens(std::string_view pointer) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < pointer.size()) {
+        if (pointer[i] != '/') return out;  // not a pointer: only the root matches
+        std::string token;
+        for (++i; i < pointer.size() && pointer[i] != '/'; ++i) {
+            if (pointer[i] == '~' && i + 1 < pointer.size()) {
+                token += pointer[i + 1] == '1' ? '/' : '~';
+                ++i;
+            } else {
+                token += pointer[i];
+            }
+        }
+        out.push_back(std::move(token));
     }
     return out;
 }
+
 }  // namespace
 
-JsonLines::JsonLines(std::string_view text) {
+int JsonLines::LineOf(std::string_view pointer) const {
+    const std::vector<std::string> target = Tokens(pointer);
+    // One frame per open object or array. `onPath`: the frame itself lies on the target's path.
     struct Frame {
         bool isObject;
-        std::string base;
+        bool onPath;
         std::string key;
-        int index = 0;
+        std::size_t index = 0;
         bool expectKey = true;
     };
     std::vector<Frame> stack;
     int line = 1;
-    auto currentPointer = [&]() -> std::string {
-        if (stack.empty()) return "";
+    int best = 0;
+    std::size_t bestDepth = 0;
+    // Whether the value starting now lies on the target's path (at the depth of the stack).
+    auto onPath = [&]() {
+        if (stack.empty()) return true;
         const Frame& f = stack.back();
-        return f.base + "/" + (f.isObject ? EscapePointerToken(f.key) : std::to_string(f.index));
+        const std::size_t depth = stack.size();
+        if (!f.onPath || depth > target.size()) return false;
+        const std::string& want = target[depth - 1];
+        return f.isObject ? f.key == want : want == std::to_string(f.index);
     };
-    auto valueStarts = [&] { lines.emplace(currentPointer(), line); };
+    auto valueStarts = [&]() {
+        const bool on = onPath();
+        if (on && (best == 0 || stack.size() >= bestDepth)) {
+            best = line;
+            bestDepth = stack.size();
+        }
+        return on;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\n') { ++line; continue; }
@@ -57,34 +84,25 @@ JsonLines::JsonLines(std::string_view text) {
             }
             const bool isKey = !stack.empty() && stack.back().isObject && stack.back().expectKey;
             if (isKey) {
-                stack.back().key = s;
+                stack.back().key = std::move(s);
                 stack.back().expectKey = false;
-            } else {
-                valueStarts();
+            } else if (valueStarts() && stack.size() == target.size()) {
+                return line;
             }
             i = j;
             continue;
         }
         if (c == '{' || c == '[') {
-            valueStarts();
-            const std::string base = currentPointer();
-            stack.push_back(Frame{c == '{', base, {}, 0, true});
+            const bool on = valueStarts();
+            if (on && stack.size() == target.size()) return line;
+            stack.push_back(Frame{c == '{', on, {}, 0, true});
             continue;
         }
         // A bare value: number, true, false, null.
-        valueStarts();
+        if (valueStarts() && stack.size() == target.size()) return line;
         while (i + 1 < text.size() && text[i + 1] != ',' && text[i + 1] != '}' && text[i + 1] != ']' && text[i + 1] != '\n') ++i;
     }
-}
-
-int JsonLines::LineOf(std::string pointer) const {
-    while (true) {
-        auto it = lines.find(pointer);
-        if (it != lines.end()) return it->second;
-        const auto slash = pointer.rfind('/');
-        if (slash == std::string::npos) return 0;
-        pointer.resize(slash);
-    }
+    return best;
 }
 
 int JsonLines::LineAtOffset(std::string_view text, std::size_t offset) {

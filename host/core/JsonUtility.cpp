@@ -1,7 +1,7 @@
 #include "host/core/JsonUtility.h"
 
 #include "host/core/FieldJson.h"
-#include "host/core/JsonLines.h"
+#include "host/core/JsonParse.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -34,10 +34,8 @@ bool Blank(std::string_view t) {
 bool JsonUtility::Map(std::string_view text, const FieldRef& record, std::string* error) {
     if (Blank(text)) return false;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        const std::string msg = "not a JSON text (line " + std::to_string(JsonLines::LineAtOffset(text, e.byte)) + "): " + e.what();
+    if (auto bad = ParseJson(text, doc)) {
+        const std::string msg = "not a JSON text (line " + std::to_string(bad->line) + "): " + bad->message;
         if (error) *error = msg;
         Log::Warning("JSON mapping: " + msg);
         return false;

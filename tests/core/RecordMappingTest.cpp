@@ -92,6 +92,7 @@ TEST_P(RecordMappingBadText, IsReportedNotFatal) {
 INSTANTIATE_TEST_SUITE_P(Texts, RecordMappingBadText,
                          ::testing::Values(NotJsonCase{"{\"LevelOrder\": [0, 2", "not a JSON text"},
                                            NotJsonCase{"<html>Bad gateway</html>", "not a JSON text"},
+                                           NotJsonCase{"{\"LevelOrder\": [0],\n \"Scale\": 1e999}", "(line 2): number overflow"},
                                            NotJsonCase{"[0, 2, 1]", "expected a JSON object"},
                                            NotJsonCase{"42", "expected a JSON object"}));
 
