@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "host/core/ContentLoader.h"
+#include "host/prefs/DataDir.h"
 
 namespace app {
 
@@ -16,22 +16,6 @@ fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "lancer";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "lancer";
     return fs::current_path() / ".lancer-data";
-}
-
-void EnsureWritableDirectory(const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir))
-        throw std::runtime_error("the data directory " + dir.string() + " cannot be created: " + ec.message());
-    if (!fs::is_directory(dir)) throw std::runtime_error("the data directory " + dir.string() + " is not a directory");
-    const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(probe);
-        if (!out || !(out << "ok") || !out.flush())
-            throw std::runtime_error("the data directory " + dir.string() +
-                                     " is not writable; choose another with --data-dir DIR");
-    }
-    fs::remove(probe, ec);
 }
 
 fs::path FindContentRoot(const std::string& option) {
@@ -58,7 +42,7 @@ fs::path FindContentRoot(const std::string& option) {
 
 void RunSettings::Resolve() {
     dataDir = dataDirOption.empty() ? DefaultDataDir() : fs::path(dataDirOption);
-    EnsureWritableDirectory(dataDir);
+    host::EnsureWritableDataDir(dataDir);
     contentRoot = FindContentRoot(contentOption);
 
     if (!configFile.empty()) {

@@ -34,8 +34,6 @@ struct RunSettings {
 
 // $XDG_DATA_HOME/lancer, else ~/.local/share/lancer.
 std::filesystem::path DefaultDataDir();
-// Creates the directory and proves it writable, or throws with a clear message.
-void EnsureWritableDirectory(const std::filesystem::path& dir);
 // --content, $LANCER_CONTENT, <program>/../share/lancer/content, the source tree's content/.
 std::filesystem::path FindContentRoot(const std::string& option);
 
