@@ -118,3 +118,17 @@ TEST_F(SimCommandTest, AFailedTraceWriteFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LancerCommandLine, AnEmptyDataDirIsRefusedWhateverTheCommand) {
+    TempDir scratch;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--data-dir", "", "events", "--summary"}, {"--data-dir=", "events"}, {"--data-dir", "", "sim", "--frames", "1"}}) {
+        const LancerRun run = RunLancer(args, scratch.Path());
+        EXPECT_NE(run.exitCode, 0) << run.Both();
+        EXPECT_NE(run.err.find("--data-dir: expected a folder; found an empty name"), std::string::npos) << run.Both();
+    }
+}
+
+}  // namespace
