@@ -120,6 +120,8 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
             virtualTime += options.dt;
             ++steps;
         }
+        if (const std::size_t pending = session.Input().PendingEvents())
+            host::Log::Warning("the run ended with " + std::to_string(pending) + " input events not applied yet");
         session.Quit();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         // Frames the game ran (none while the application was paused) and its scaled seconds.

@@ -55,16 +55,29 @@ void InputSystem::OnInput() {
     batch.insert(batch.end(), pushed.begin(), pushed.end());
     pushed.clear();
 
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (!Apply(batch[i])) {
-            waiting.assign(batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());
-            break;
+    // A pointer event that must wait holds back the pointer events after it (they keep their
+    // order); pause, resume, quit and low memory are not held and happen at their time.
+    const InputEvent* held = nullptr;
+    for (const InputEvent& event : batch) {
+        if (held && IsPointerEvent(event)) waiting.push_back(event);
+        else if (!Apply(event)) {
+            held = &event;
+            waiting.push_back(event);
         }
     }
+    if (held) LogWait(*held);
 
     touches.clear();
     for (const FingerState& f : fingers) touches.push_back(f.touch);
     if (const Touch* t = FindTouch(0)) mouse = t->position;
+}
+
+void InputSystem::LogWait(const InputEvent& held) const {
+    const std::string what = held.kind == InputEvent::Kind::Touch
+                                 ? "finger " + std::to_string(held.finger) + " " + TouchPhaseName(held.phase)
+                                 : std::string("mouse button ") + std::to_string(held.finger);
+    Log::Info("input: " + what + " waits for the next frame (it already changed in this one)" +
+              (waiting.size() > 1 ? "; " + std::to_string(waiting.size() - 1) + " input events wait behind it" : ""));
 }
 
 bool InputSystem::Apply(const InputEvent& event) {

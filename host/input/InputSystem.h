@@ -6,11 +6,12 @@
 // - a finger that goes down reads Began in that frame; a finger that is down and was not moved
 //   reads Stationary; moved, Moved; lifted, Ended or Canceled, and it is gone the frame after;
 // - a finger changes phase at most once a frame: a lift in the same frame as the touch down
-//   (a quick tap) waits for the next frame, and so does everything queued after it, so the
-//   game always sees the Began;
+//   (a quick tap) waits for the next frame, and so do the touch and mouse events queued after
+//   it, so the game always sees the Began; each wait is logged;
 // - the mouse is finger 0: mouse button 0 drives finger 0, and finger 0 drives button 0 and
 //   the mouse position; buttons 1 and 2 are plain buttons;
-// - pause, resume, quit and low-memory events go to the host's lifecycle notifications.
+// - pause, resume, quit and low-memory events go to the host's lifecycle notifications at
+//   their time, never held behind a waiting touch.
 //
 // Main thread only: the window pumps its events there.
 
@@ -38,6 +39,8 @@ public:
     // Loads a script file; every problem in it is logged as an error, the sound events still run.
     bool LoadScript(const std::filesystem::path& file);
     bool ScriptFinished() const { return scriptCursor >= script.Events().size(); }
+    // Scripted or pushed events not applied yet: not due, or waiting for a free frame.
+    std::size_t PendingEvents() const { return script.Events().size() - scriptCursor + waiting.size() + pushed.size(); }
 
     void Push(const InputEvent& event) { pushed.push_back(event); }
     void PushTouch(int fingerId, TouchPhase phase, Vector2 position) { Push(InputEvent::TouchAt(fingerId, phase, position)); }
@@ -67,6 +70,7 @@ private:
 
     // Applies one event; false when it has to wait for the next frame.
     bool Apply(const InputEvent& event);
+    void LogWait(const InputEvent& held) const;
     bool ApplyTouch(const InputEvent& event);
     bool ApplyMouseButton(const InputEvent& event);
     FingerState* Finger(int fingerId);
