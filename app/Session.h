@@ -46,7 +46,7 @@ public:
     bool End(std::string* traceError = nullptr);
 
 private:
-    void ApplyScreen(const RunSettings& settings);
+    void ApplyScreen(const ScreenSettings& screen);
 
     host::Trace trace;
     std::unique_ptr<host::PrefsStore> prefs;
