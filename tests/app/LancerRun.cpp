@@ -14,14 +14,14 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
+}  // namespace
+
+std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
-
-}  // namespace
 
 LancerRun RunLancer(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     const char* program = std::getenv("LANCER_PROGRAM");
@@ -34,7 +34,7 @@ LancerRun RunLancer(const std::vector<std::string>& args, const std::filesystem:
     const int status = std::system(command.c_str());
     LancerRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.out = ReadText(out);
+    run.err = ReadText(err);
     return run;
 }

@@ -14,5 +14,8 @@ struct LancerRun {
     std::string Both() const { return "stdout:\n" + out + "stderr:\n" + err; }
 };
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+
 // `scratch` holds the captured streams while the program runs.
 LancerRun RunLancer(const std::vector<std::string>& args, const std::filesystem::path& scratch);

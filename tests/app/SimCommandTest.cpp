@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "tests/app/LancerRun.h"
 #include "tests/prefs/TempDir.h"
@@ -78,13 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, SimLength,
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 TEST_F(SimCommandTest, RefusesATraceOverItsOwnInputs) {
@@ -102,8 +94,8 @@ TEST_F(SimCommandTest, RefusesATraceOverItsOwnInputs) {
         EXPECT_NE(run.exitCode, 0) << run.Both();
         EXPECT_NE(run.err.find("names the " + option + " file"), std::string::npos) << run.Both();
     }
-    EXPECT_EQ(ReadFile(script), scriptText);
-    EXPECT_EQ(ReadFile(config), "{}");
+    EXPECT_EQ(ReadText(script), scriptText);
+    EXPECT_EQ(ReadText(config), "{}");
 }
 
 TEST_F(SimCommandTest, AFailedTraceWriteFailsTheRun) {
@@ -114,7 +106,7 @@ TEST_F(SimCommandTest, AFailedTraceWriteFailsTheRun) {
     const auto trace = dir.Path() / "run.jsonl";
     const LancerRun written = Sim({"--frames", "30", "--trace", trace.string()});
     EXPECT_EQ(written.exitCode, 0) << written.Both();
-    EXPECT_FALSE(ReadFile(trace).empty());
+    EXPECT_FALSE(ReadText(trace).empty());
 }
 
 }  // namespace
