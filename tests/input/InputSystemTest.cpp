@@ -288,8 +288,10 @@ TEST_F(InputTest, LifecycleEventsAreNotHeldBehindWaitingTouches) {
     EXPECT_EQ(ended, TAPS);
     EXPECT_EQ(input.PendingEvents(), 0u);
     ASSERT_FALSE(infos.empty());
-    EXPECT_EQ(infos.front(), "input: finger 0 ended waits for the next frame (it already changed in this one); " +
-                                 std::to_string(2 * TAPS - 2) + " input events wait behind it");
+    // Once per wait, not once per frame: every lift waits a frame, and every touch after it.
+    EXPECT_EQ(infos.size(), static_cast<std::size_t>(2 * TAPS - 1));
+    EXPECT_EQ(infos.front(), "input: finger 0 ended waits for the next frame (it already changed in this one); the "
+                             "touch and mouse events after it wait with it");
 }
 
 }  // namespace
