@@ -1,5 +1,6 @@
 #include "app/EventsCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,16 @@ void PrintRow(const host::clients::EventRecord& r, bool json, std::ostream& out)
         << "]\n";
 }
 
+void PrintSkippedRows(const EventsSummary& s, std::ostream& out) {
+    if (s.SkippedRowCount == 0) return;
+    out << "\nSkipped rows (arguments of an unexpected type): " << s.SkippedRowCount << "\n";
+    for (const auto& row : s.SkippedRows)
+        out << "  " << EventsSummary::FormatTime(row.Time) << "  " << row.Client << " " << row.Op << " (seq "
+            << row.Seq << "): " << row.Reason << "\n";
+    if (s.SkippedRowCount > static_cast<std::int64_t>(s.SkippedRows.size()))
+        out << "  ... and " << s.SkippedRowCount - static_cast<std::int64_t>(s.SkippedRows.size()) << " more\n";
+}
+
 void PrintSummary(const EventsSummary& s, const std::string& source, bool json, std::ostream& out) {
     if (json) {
         nlohmann::json calls = nlohmann::json::array(), levels = nlohmann::json::array(),
@@ -64,15 +75,21 @@ void PrintSummary(const EventsSummary& s, const std::string& source, bool json, 
             revenue.push_back({{"network", key.first}, {"format", key.second}, {"impressions", t.Impressions},
                                {"revenueUsd", t.RevenueUsd}});
         for (const auto& e : s.Errors) errors.push_back({{"time", EventsSummary::FormatTime(e.Time)}, {"text", e.Text}});
+        nlohmann::json skipped = nlohmann::json::array();
+        for (const auto& row : s.SkippedRows)
+            skipped.push_back({{"time", EventsSummary::FormatTime(row.Time)}, {"seq", row.Seq}, {"client", row.Client},
+                               {"op", row.Op}, {"reason", row.Reason}});
         nlohmann::json summary = {{"store", source},     {"calls", s.Calls},         {"perOperation", calls},
                                   {"levels", levels},    {"adRevenue", revenue},     {"adRevenueUsd", s.TotalRevenueUsd()},
-                                  {"errors", errors},    {"otherCurrencyImpressions", s.OtherCurrencyImpressions}};
+                                  {"errors", errors},    {"otherCurrencyImpressions", s.OtherCurrencyImpressions},
+                                  {"skippedRows", s.SkippedRowCount}, {"skipped", skipped}};
         out << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return;
     }
     out << "Event store: " << source << "\n";
     if (s.Calls == 0) {
-        out << "No events recorded yet.\n";
+        if (s.SkippedRowCount == 0) out << "No events recorded yet.\n";
+        PrintSkippedRows(s, out);
         return;
     }
     out << "Calls: " << s.Calls << " (" << EventsSummary::FormatTime(s.FirstTime) << " to "
@@ -108,6 +125,7 @@ void PrintSummary(const EventsSummary& s, const std::string& source, bool json, 
 
     out << "\nError events: " << s.Errors.size() << "\n";
     for (const auto& e : s.Errors) out << "  " << EventsSummary::FormatTime(e.Time) << "  " << e.Text << "\n";
+    PrintSkippedRows(s, out);
 }
 
 void Run(const EventsCommandOptions& o, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
@@ -123,15 +141,30 @@ void Run(const EventsCommandOptions& o, const std::filesystem::path& dataDir, st
         filter.Since = since;
     }
 
+    if (std::error_code ec; std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
+        Fail(err, "the data directory " + dataDir.string() + " is a file, not a directory; choose another with --data-dir DIR");
     const auto file = dataDir / host::clients::EventStore::FILE_NAME;
     std::unique_ptr<host::clients::EventStore> store;
     try {
-        store = host::clients::EventStore::OpenReadOnly(file);
+        std::string note;
+        store = host::clients::EventStore::OpenReadOnly(file, &note);
+        if (!note.empty()) err << "lancer events: " << note << "\n";
     } catch (const std::exception& e) {
         Fail(err, e.what());
     }
 
     try {
+        // A client the store never heard of is most likely a typing mistake: say so rather than
+        // print nothing.
+        if (store && filter.Client) {
+            const std::vector<std::string> clients = store->Clients();
+            if (std::find(clients.begin(), clients.end(), *filter.Client) == clients.end()) {
+                std::string known;
+                for (const auto& c : clients) known += (known.empty() ? "" : ", ") + c;
+                Fail(err, "no calls from a client \"" + *filter.Client + "\" in " + file.string() +
+                              (known.empty() ? std::string(" (it holds none yet)") : "; it holds calls from " + known));
+            }
+        }
         if (o.Summary || !o.Report.empty()) {
             EventsSummary summary;
             if (store)

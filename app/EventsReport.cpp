@@ -257,6 +257,17 @@ void Errors(std::ostringstream& html, const EventsSummary& s) {
     html << "</table></section>";
 }
 
+void SkippedRows(std::ostringstream& html, const EventsSummary& s) {
+    if (s.SkippedRowCount == 0) return;
+    html << "<section><h2>Skipped rows</h2><p class='note'>" << s.SkippedRowCount
+         << " rows have arguments of an unexpected type and are not in these figures.</p>"
+            "<table><tr><th>Time</th><th>Client</th><th>Operation</th><th>Seq</th><th>Reason</th></tr>";
+    for (const auto& row : s.SkippedRows)
+        html << "<tr><td>" << EventsSummary::FormatTime(row.Time) << "</td><td>" << Html(row.Client) << "</td><td>"
+             << Html(row.Op) << "</td><td>" << row.Seq << "</td><td class='mono'>" << Html(row.Reason) << "</td></tr>";
+    html << "</table></section>";
+}
+
 void Calls(std::ostringstream& html, const EventsSummary& s) {
     html << "<section><h2>Calls per client and operation</h2>";
     if (s.CallsPerOp.empty()) {
@@ -303,6 +314,7 @@ void WriteEventsReport(const EventsSummary& s, const std::string& source, std::o
     RevenueOverTime(html, s);
     Errors(html, s);
     Calls(html, s);
+    SkippedRows(html, s);
     html << "</body></html>\n";
     out << html.str();
 }

@@ -33,6 +33,13 @@ bool LevelNumber(const std::string& text, int& level) {
 }  // namespace
 
 std::string EventsSummary::FormatTime(double unixSeconds) {
+    // 0000-01-01 and 10000-01-01 in seconds since 1970: beyond them the text would not fit.
+    constexpr double FIRST = -62167219200.0, END = 253402300800.0;
+    if (!(unixSeconds >= FIRST && unixSeconds < END)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "time %g s", unixSeconds);
+        return text;
+    }
     auto whole = static_cast<std::time_t>(std::floor(unixSeconds));
     int millis = static_cast<int>(std::floor((unixSeconds - static_cast<double>(whole)) * 1000.0));
     std::tm tm{};
@@ -44,12 +51,27 @@ std::string EventsSummary::FormatTime(double unixSeconds) {
 }
 
 void EventsSummary::Add(const host::clients::EventRecord& r) {
+    try {
+        if (r.Client == "appmetrica") AddAppMetrica(r);
+    } catch (const nlohmann::json::exception& e) {
+        // One odd row (written by another version, or edited by hand) must not hide the rest.
+        if (SkippedRows.size() < SKIPPED_ROWS_SHOWN) {
+            std::string reason = e.what();
+            if (auto close = reason.find("] "); reason.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+                reason = reason.substr(close + 2);
+            SkippedRows.push_back({r.Time, r.Seq, r.Client, r.Op, std::move(reason)});
+        }
+        ++SkippedRowCount;
+        return;
+    }
     if (Calls == 0 || r.Time < FirstTime) FirstTime = r.Time;
     if (Calls == 0 || r.Time > LastTime) LastTime = r.Time;
     ++Calls;
     ++CallsPerOp[{r.Client, r.Op}];
-    if (r.Client != "appmetrica") return;
+}
 
+// Reads every argument before it changes a figure, so a row that throws changes none.
+void EventsSummary::AddAppMetrica(const host::clients::EventRecord& r) {
     nlohmann::json args = nlohmann::json::parse(r.Args, nullptr, false);
     if (!args.is_object()) return;
     if (r.Op == "reportEvent") {

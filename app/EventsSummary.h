@@ -32,7 +32,16 @@ struct ErrorEvent {
     std::string Text;
 };
 
+// A row left out of the figures: its arguments do not have the types the figures read.
+struct SkippedRow {
+    double Time = 0;
+    std::int64_t Seq = 0;
+    std::string Client, Op, Reason;
+};
+
 struct EventsSummary {
+    static constexpr std::size_t SKIPPED_ROWS_SHOWN = 10;  // the first ones; the rest are counted
+
     std::int64_t Calls = 0;
     double FirstTime = 0, LastTime = 0;
     std::map<std::pair<std::string, std::string>, std::int64_t> CallsPerOp;  // (client, op)
@@ -42,10 +51,17 @@ struct EventsSummary {
     std::vector<Impression> Impressions;     // in time order
     std::int64_t OtherCurrencyImpressions = 0;  // revenue not in USD: counted, not summed
     std::vector<ErrorEvent> Errors;          // in time order
+    std::int64_t SkippedRowCount = 0;
+    std::vector<SkippedRow> SkippedRows;     // the first SKIPPED_ROWS_SHOWN, in time order
 
+    // Counts the row, or skips and counts it when its arguments have unexpected types.
     void Add(const host::clients::EventRecord& record);
     double TotalRevenueUsd() const;
 
-    // "2025-03-01 12:34:56.789" (UTC)
+    // "2025-03-01 12:34:56.789" (UTC); a time outside the years 0 to 9999 (a damaged row) is
+    // shown as its number of seconds: "time 1e+300 s".
     static std::string FormatTime(double unixSeconds);
+
+private:
+    void AddAppMetrica(const host::clients::EventRecord& record);
 };

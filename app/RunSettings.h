@@ -2,6 +2,7 @@
 // What every command that runs the game shares: where data and content live, the config file,
 // the --set overrides and the seed.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,21 @@
 #include <vector>
 
 namespace app {
+
+// One device fact to replace, and where it was written ("run.json: device.systemMemoryMB",
+// "--set device.systemMemoryMB") for messages.
+struct DeviceOverride {
+    std::string where;
+    std::string name;
+    nlohmann::json value;
+};
+
+// The config's "screen": what is given replaces the default.
+struct ScreenSettings {
+    std::optional<int> width, height;           // pixels
+    std::optional<float> dpi;
+    std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in pixels
+};
 
 struct RunSettings {
     std::string dataDirOption;     // --data-dir; empty: the default
@@ -25,17 +41,19 @@ struct RunSettings {
     std::filesystem::path contentRoot;
     nlohmann::json config = nlohmann::json::object();
     std::vector<std::pair<std::string, std::string>> contentOverrides;  // for the host
-    std::vector<std::pair<std::string, nlohmann::json>> deviceOverrides; // device.<name>
+    std::vector<DeviceOverride> deviceOverrides; // device, set and --set device.<name>, in that order
+    ScreenSettings screen;
 
-    // Finds the folders, reads the config and splits the overrides. Throws std::runtime_error
-    // with a message for the user (unwritable data directory, unreadable config, bad --set).
+    // Finds the folders, reads and checks the config and splits the overrides. One rule holds
+    // for the config file and --set alike: every problem is named with the file (or --set) and
+    // the member's path; a member nobody knows is warned about and ignored; a value of the wrong
+    // kind is refused, and all refusals are reported together. Throws std::runtime_error with a
+    // message for the user (unwritable data directory, unreadable config, refused values).
     void Resolve();
 };
 
 // $XDG_DATA_HOME/lancer, else ~/.local/share/lancer.
 std::filesystem::path DefaultDataDir();
-// Creates the directory and proves it writable, or throws with a clear message.
-void EnsureWritableDirectory(const std::filesystem::path& dir);
 // --content, $LANCER_CONTENT, <program>/../share/lancer/content, the source tree's content/.
 std::filesystem::path FindContentRoot(const std::string& option);
 

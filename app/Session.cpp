@@ -32,14 +32,10 @@ Session::Session(const RunSettings& settings, Clock clock) {
     host::DefaultPreferences::Bind(&prefs->Os());
 
     device = host::DeviceFacts::ReadFromMachine(settings.dataDir);
-    if (settings.config.contains("device")) {
-        std::vector<std::string> errors;
-        if (!device.ApplyOverrides(settings.config["device"], &errors))
-            for (auto& e : errors) host::Log::Error("config " + settings.configFile + ": " + e);
-    }
-    for (auto& [name, value] : settings.deviceOverrides) {
+    // Checked when the settings were resolved; a refusal here would be a fault of that check.
+    for (const DeviceOverride& o : settings.deviceOverrides) {
         std::string error;
-        if (!device.Override(name, value, &error)) throw std::runtime_error("--set device." + name + ": " + error);
+        if (!device.Override(o.name, o.value, &error)) throw std::runtime_error(o.where + ": " + error);
     }
     host::SystemInfo::Bind(&device);
 
@@ -48,7 +44,7 @@ Session::Session(const RunSettings& settings, Clock clock) {
     options.seed = settings.seed;
     options.overrides = settings.contentOverrides;
     host = std::make_unique<host::Host>(options);
-    ApplyScreen(settings);
+    ApplyScreen(settings.screen);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
     host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
@@ -61,34 +57,27 @@ Session::Session(const RunSettings& settings, Clock clock) {
     host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
 }
 
-void Session::ApplyScreen(const RunSettings& settings) {
-    if (!settings.config.contains("screen")) return;
-    const nlohmann::json& s = settings.config["screen"];
-    auto number = [&](const char* key, float fallback) {
-        if (!s.contains(key)) return fallback;
-        if (!s[key].is_number()) throw std::runtime_error(std::string("config screen.") + key + " must be a number");
-        return s[key].get<float>();
-    };
-    host::Screen::SetResolution(static_cast<int>(number("width", host::Screen::DEFAULT_WIDTH)),
-                                static_cast<int>(number("height", host::Screen::DEFAULT_HEIGHT)));
-    host::Screen::SetDpi(number("dpi", host::Screen::DEFAULT_DPI));
-    if (s.contains("safeArea")) {
-        const nlohmann::json& a = s["safeArea"];
-        if (!a.is_array() || a.size() != 4 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number() || !a[3].is_number())
-            throw std::runtime_error("config screen.safeArea must be [x, y, width, height] in pixels");
-        host::Screen::SetSafeArea({a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()});
-    }
+void Session::ApplyScreen(const ScreenSettings& screen) {
+    host::Screen::SetResolution(screen.width.value_or(host::Screen::DEFAULT_WIDTH),
+                                screen.height.value_or(host::Screen::DEFAULT_HEIGHT));
+    host::Screen::SetDpi(screen.dpi.value_or(host::Screen::DEFAULT_DPI));
+    if (const auto& a = screen.safeArea) host::Screen::SetSafeArea({(*a)[0], (*a)[1], (*a)[2], (*a)[3]});
 }
 
-Session::~Session() {
+Session::~Session() { End(); }
+
+bool Session::End(std::string* traceError) {
+    if (ended) return true;
+    ended = true;
     Quit();
     host.reset();
     host::SystemInfo::Bind(nullptr);
     host::PlayerPrefs::Unbind(&prefs->App());
     host::DefaultPreferences::Unbind(&prefs->Os());
     prefs.reset();
-    trace.Close();
+    const bool traceWritten = trace.Close(traceError);
     host::Trace::SetCurrent(nullptr);
+    return traceWritten;
 }
 
 bool Session::Start() {

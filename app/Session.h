@@ -41,9 +41,12 @@ public:
     void Step(double realDeltaSeconds) { host->Step(realDeltaSeconds); }
     // Raises the quit notification (flushes what the services buffer) once.
     void Quit();
+    // Quits, tears the host down and closes the trace (the destructor does it otherwise); the
+    // session cannot step after it. False, with the reason, when the trace file is incomplete.
+    bool End(std::string* traceError = nullptr);
 
 private:
-    void ApplyScreen(const RunSettings& settings);
+    void ApplyScreen(const ScreenSettings& screen);
 
     host::Trace trace;
     std::unique_ptr<host::PrefsStore> prefs;
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<host::Host> host;
     host::InputSystem* input = nullptr;
     bool quitSent = false;
+    bool ended = false;
 };
 
 }  // namespace app

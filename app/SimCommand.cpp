@@ -1,6 +1,8 @@
 #include "app/SimCommand.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -11,8 +13,46 @@
 namespace app {
 
 namespace {
-constexpr double DEFAULT_SECONDS = 10.0;
+
 SimOptions simOptions;
+double secondsOption = 0;
+long framesOption = 0;
+
+// CLI11's own number checks let "nan" through and print their open bound as a 309-digit
+// number; these name what is expected in words.
+std::string Readable(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+CLI::Validator FiniteNumber(double minimum, bool minimumAllowed) {
+    const std::string expected = std::string("a finite number ") + (minimumAllowed ? "of at least " : "greater than ") +
+                                 Readable(minimum);
+    return CLI::Validator(
+        [minimum, minimumAllowed, expected](std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool number = ec == std::errc() && end == text.data() + text.size();
+            if (!number || !std::isfinite(value) || value < minimum || (!minimumAllowed && value == minimum))
+                return "expected " + expected + "; found \"" + text + "\"";
+            return {};
+        },
+        minimumAllowed ? "NUMBER>=" + Readable(minimum) : "NUMBER>" + Readable(minimum));
+}
+
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+                return "expected a whole number, 0 or more; found \"" + text + "\"";
+            return {};
+        },
+        "WHOLE>=0");
+}
+
 }  // namespace
 
 void AddRunOptions(CLI::App& command, RunSettings& settings) {
@@ -29,18 +69,38 @@ void AddRunOptions(CLI::App& command, RunSettings& settings) {
 CLI::App* AddSimCommand(CLI::App& root, RunSettings& settings) {
     CLI::App* sim = root.add_subcommand("sim", "Run the game headless on a virtual clock, as fast as possible");
     AddRunOptions(*sim, settings);
-    sim->add_option("--seconds", simOptions.seconds, "Virtual seconds to run (default 10 unless --frames is given)")
-        ->check(CLI::NonNegativeNumber);
-    sim->add_option("--frames", simOptions.frames, "Frames to run")->check(CLI::NonNegativeNumber);
-    sim->add_option("--dt", simOptions.dt, "Frame time in seconds (default 1/60)")->check(CLI::PositiveNumber);
+    CLI::Option* seconds =
+        sim->add_option("--seconds", secondsOption, "Virtual seconds to run (default 10 unless --frames is given)")
+            ->check(FiniteNumber(0, true));
+    CLI::Option* frames = sim->add_option("--frames", framesOption, "Frames to run")->check(WholeNumber());
+    sim->add_option("--dt", simOptions.dt, "Frame time in seconds (default 1/60)")->check(FiniteNumber(0, false));
     sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory events")
         ->check(CLI::ExistingFile);
-    sim->callback([&settings] { throw CLI::RuntimeError(RunSim(settings, simOptions)); });
+    sim->callback([&settings, seconds, frames] {
+        if (seconds->count()) simOptions.seconds = secondsOption;
+        if (frames->count()) simOptions.frames = framesOption;
+        throw CLI::RuntimeError(RunSim(settings, simOptions));
+    });
     return sim;
 }
 
+namespace {
+
+// The trace file is truncated when the run starts: it must not be one of the run's own inputs.
+void RefuseTraceOverInput(const std::string& traceFile, const std::vector<std::pair<const char*, std::string>>& inputs) {
+    if (traceFile.empty()) return;
+    for (const auto& [option, file] : inputs) {
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::equivalent(traceFile, file, ec))
+            throw std::runtime_error("--trace " + traceFile + " names the " + option + " file; writing the trace would erase it");
+    }
+}
+
+}  // namespace
+
 int RunSim(RunSettings& settings, const SimOptions& options) {
     try {
+        RefuseTraceOverInput(settings.traceFile, {{"--input", options.inputFile}, {"--config", settings.configFile}});
         settings.Resolve();
         Session session(settings);
         // A script with mistakes is reported event by event; the sound events still run.
@@ -48,23 +108,31 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
             host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
         if (!session.Start()) return 1;
 
-        const double seconds = (options.seconds <= 0 && options.frames <= 0) ? DEFAULT_SECONDS : options.seconds;
+        const std::optional<double> seconds =
+            options.seconds || options.frames ? options.seconds : std::optional<double>(SimOptions::DEFAULT_SECONDS);
         const auto wallStart = std::chrono::steady_clock::now();
         long steps = 0;
         double virtualTime = 0;
         while (!session.Host().QuitRequested()) {
-            if (options.frames > 0 && steps >= options.frames) break;
-            if (seconds > 0 && virtualTime + 1e-9 >= seconds) break;
+            if (options.frames && steps >= *options.frames) break;
+            if (seconds && virtualTime + 1e-9 >= *seconds) break;
             session.Step(options.dt);
             virtualTime += options.dt;
             ++steps;
         }
+        if (const std::size_t pending = session.Input().PendingEvents())
+            host::Log::Warning("the run ended with " + std::to_string(pending) + " input events not applied yet");
         session.Quit();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         // Frames the game ran (none while the application was paused) and its scaled seconds.
         const auto& clocks = session.Host().Clocks();
         std::printf("lancer sim: %lld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time\n",
                     static_cast<long long>(clocks.frameCount), clocks.time, wall, wall > 0 ? virtualTime / wall : 0.0);
+        std::fflush(stdout);
+        if (std::string error; !session.End(&error)) {
+            std::cerr << "lancer sim: " << error << '\n';
+            return 1;
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "lancer sim: " << e.what() << '\n';

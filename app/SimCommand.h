@@ -3,14 +3,18 @@
 // processor allows; scripted input, a trace, and one summary line at the end.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 
 #include "app/RunSettings.h"
 
 namespace app {
 
 struct SimOptions {
-    double seconds = 0;   // virtual seconds to run; 0 with frames 0: the default length
-    long frames = 0;
+    static constexpr double DEFAULT_SECONDS = 10.0;  // the length when neither limit is given
+
+    // The run ends at whichever limit comes first; zero is a run of no frames.
+    std::optional<double> seconds;  // virtual seconds
+    std::optional<long> frames;
     double dt = 1.0 / 60.0;
     std::string inputFile;
 };

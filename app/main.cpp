@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string_view>
 
 #include "app/EventsCommand.h"
 #include "app/PrefsCommand.h"
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     root.fallthrough();
     app::RunSettings settings;
     root.add_option("--data-dir", settings.dataDirOption,
-                    "Folder of the preference and event stores (default $XDG_DATA_HOME/lancer)");
+                    "Folder of the preference and event stores (default $XDG_DATA_HOME/lancer)")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? std::string("expected a folder; found an empty name") : std::string(); },
+            "DIR"));
     auto dataDir = [&settings] {
         return settings.dataDirOption.empty() ? app::DefaultDataDir() : std::filesystem::path(settings.dataDirOption);
     };
@@ -26,6 +30,11 @@ int main(int argc, char** argv) {
     AddEventsCommand(root, dataDir);
 
     try {
+        // CLI11 reads "--data-dir=" as no value at all and takes the next word (the command)
+        // as the folder; say what is wrong instead of "A subcommand is required".
+        for (int i = 1; i < argc; ++i)
+            if (std::string_view(argv[i]) == "--data-dir=")
+                throw CLI::ValidationError("--data-dir", "expected a folder; found an empty name");
         root.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return root.exit(e);

@@ -54,9 +54,11 @@ function(lancer_link target)
   endif()
 endfunction()
 
-# lancer_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, one ctest test.
+# lancer_test(NAME [THREADED] SOURCES ... DEPS ...): one GoogleTest binary, one ctest test.
+# THREADED marks a binary whose code runs on more than one thread: it gets the ctest label
+# "threaded", the suites CI also runs under ThreadSanitizer.
 function(lancer_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${LANCER_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -68,6 +70,9 @@ function(lancer_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "LANCER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_THREADED)
+    set_tests_properties(${name} PROPERTIES LABELS threaded)
+  endif()
 endfunction()
 
 # lancer_bench(NAME SOURCES ... DEPS ...): one Google Benchmark binary (not a ctest test).

@@ -1,6 +1,9 @@
 #include "host/clients/EventStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <stdexcept>
 #include <string>
@@ -100,7 +103,35 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& dataDi
     return std::unique_ptr<EventStore>(new EventStore(std::move(file), db, false));
 }
 
-std::unique_ptr<EventStore> EventStore::OpenReadOnly(const std::filesystem::path& file) {
+namespace {
+
+// Whether the connection can read the schema; leaves the connection open either way.
+bool ReadsSchema(sqlite3* db) {
+    sqlite3_stmt* probe = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK &&
+                    sqlite3_step(probe) == SQLITE_ROW;
+    sqlite3_finalize(probe);
+    return ok;
+}
+
+// "file:" URI of a path, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+std::unique_ptr<EventStore> EventStore::OpenReadOnly(const std::filesystem::path& file, std::string* note) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;
     sqlite3* db = nullptr;
@@ -109,14 +140,34 @@ std::unique_ptr<EventStore> EventStore::OpenReadOnly(const std::filesystem::path
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     // A file without the table (a fresh store whose schema is not committed yet, or another
     // database altogether) reads as empty only in the first case.
-    sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK ||
-        sqlite3_step(probe) != SQLITE_ROW) {
-        sqlite3_finalize(probe);
+    if (ReadsSchema(db)) return std::unique_ptr<EventStore>(new EventStore(file, db, true));
+
+    // A reader of a write-ahead-logged file needs a shared-memory file beside it; where the
+    // directory takes no new file, the database file is read alone.
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::access(dir.c_str(), W_OK) == 0) Fail(file, "not a readable event store", db);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    const std::string uri = FileUri(file, "immutable=1");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK ||
+        !ReadsSchema(db))
         Fail(file, "not a readable event store", db);
-    }
-    sqlite3_finalize(probe);
+    const std::filesystem::path wal = file.string() + "-wal";
+    if (const auto walBytes = std::filesystem::file_size(wal, ec); !ec && walBytes > 0 && note)
+        *note = "the data directory " + dir.string() + " is read-only: the calls still in " + wal.filename().string() +
+                " (not yet checkpointed) are not shown";
     return std::unique_ptr<EventStore>(new EventStore(file, db, true));
+}
+
+std::vector<std::string> EventStore::Clients() const {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> clients;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT DISTINCT client FROM events ORDER BY client", -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW) clients.push_back(Text(statement, 0));
+    sqlite3_finalize(statement);
+    return clients;
 }
 
 EventStore::EventStore(std::filesystem::path f, sqlite3* d, bool ro) : file(std::move(f)), db(d), readOnly(ro) {

@@ -45,8 +45,10 @@ public:
     // std::runtime_error naming the file and SQLite's reason when it cannot.
     static std::unique_ptr<EventStore> Open(const std::filesystem::path& dataDir);
     // Opens an existing store for reading only; null when the file does not exist (nothing was
-    // recorded yet). Throws std::runtime_error when the file is there but cannot be read.
-    static std::unique_ptr<EventStore> OpenReadOnly(const std::filesystem::path& file);
+    // recorded yet). Throws std::runtime_error when the file is there but cannot be read. In a
+    // directory this process cannot write (where SQLite cannot make its shared-memory file) the
+    // store is read as it is on disk; *note then says so, naming what may be missing.
+    static std::unique_ptr<EventStore> OpenReadOnly(const std::filesystem::path& file, std::string* note = nullptr);
 
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
@@ -62,6 +64,8 @@ public:
     // it returns false.
     void Query(const EventFilter& filter, const std::function<bool(const EventRecord&)>& row) const;
     std::vector<EventRecord> Query(const EventFilter& filter) const;
+    // The clients that have rows, in name order.
+    std::vector<std::string> Clients() const;
 
     const std::filesystem::path& File() const { return file; }
 

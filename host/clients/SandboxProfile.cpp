@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/clients/ProfileMembers.h"
+
 namespace host::clients {
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 
 const nlohmann::json* Member(const nlohmann::json& object, const std::string& where, const char* key) {
     if (!object.is_object()) Wrong(where, "an object", object);
+    ProfileMembers::LookedUp(where, key);
     auto it = object.find(key);
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
@@ -36,7 +39,14 @@ void ReadTexts(const nlohmann::json& object, const std::string& where, const cha
 
 }  // namespace
 
-SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
+SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox, std::vector<std::string>* unknown) {
+    ProfileMembers members;
+    SandboxProfile profile = Read(sandbox);
+    if (unknown) *unknown = members.Unread(sandbox, "sandbox");
+    return profile;
+}
+
+SandboxProfile SandboxProfile::Read(const nlohmann::json& sandbox) {
     SandboxProfile profile;
     if (sandbox.is_null()) return profile;
     const std::string root = "sandbox";

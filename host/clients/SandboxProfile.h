@@ -10,6 +10,8 @@
 // Every member is optional; a single text stands for a list of one.
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "host/clients/adjust/AdjustClient.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
@@ -22,9 +24,13 @@ struct SandboxProfile {
     double AdjustVerificationDelay = 0.3;  // seconds from the call to the answer
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
-    // an integer, found text") when a member has the wrong shape. Unknown members are left for
-    // the other clients' profiles.
-    static SandboxProfile FromJson(const nlohmann::json& sandbox);
+    // an integer, found text") when a member has the wrong shape. `unknown`, when given, gets
+    // the path of every member no client's reader looked for (see ProfileMembers.h): each
+    // client's reader looks its members up with the same Member helper, and so joins the check.
+    static SandboxProfile FromJson(const nlohmann::json& sandbox, std::vector<std::string>* unknown = nullptr);
+
+private:
+    static SandboxProfile Read(const nlohmann::json& sandbox);
 };
 
 }  // namespace host::clients

@@ -25,14 +25,23 @@ bool Trace::Open(const std::filesystem::path& file, std::string* error) {
         if (error) *error = "cannot write the trace file " + file.string();
         return false;
     }
+    outFile = file;
     active = true;
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string* error) {
     std::lock_guard lock(mutex);
-    if (out.is_open()) out.close();
+    bool written = true;
+    if (out.is_open()) {
+        out.flush();
+        written = static_cast<bool>(out);  // a failed write leaves the stream failed for good
+        out.close();
+        written = written && !out.fail();
+        if (!written && error) *error = "writing the trace file " + outFile.string() + " failed; it is incomplete";
+    }
     active = keep || static_cast<bool>(observer);
+    return written;
 }
 
 void Trace::SetKeepInMemory(bool value) {

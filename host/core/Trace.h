@@ -25,7 +25,9 @@ public:
 
     // Starts writing to a file (truncated). Returns false with a reason when it cannot be opened.
     bool Open(const std::filesystem::path& file, std::string* error = nullptr);
-    void Close();
+    // Writes out what is pending and closes the file. False, with a reason, when any write to it
+    // failed (a full disk): the file then lacks records.
+    bool Close(std::string* error = nullptr);
 
     // Keeps every record in memory as well; tests read them back with Records().
     void SetKeepInMemory(bool keep);
@@ -55,6 +57,7 @@ public:
 private:
     mutable std::mutex mutex;  // guards the file and the kept records (host infrastructure)
     std::ofstream out;
+    std::filesystem::path outFile;
     bool keep = false;
     std::vector<nlohmann::json> kept;
     Observer observer;

@@ -178,6 +178,10 @@ bool DeviceFacts::Override(std::string_view name, const nlohmann::json& value, s
     return false;
 }
 
+bool DeviceFacts::IsFact(std::string_view name) {
+    return std::any_of(Setters().begin(), Setters().end(), [name](const FactSetter& s) { return name == s.Name; });
+}
+
 bool DeviceFacts::ApplyOverrides(const nlohmann::json& device, std::vector<std::string>* errors) {
     auto report = [errors](std::string line) {
         if (errors != nullptr) errors->push_back(std::move(line));

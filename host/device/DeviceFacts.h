@@ -47,6 +47,8 @@ struct DeviceFacts {
     // Replaces one fact by its config name ("systemMemoryMB", "deviceType", ...). An unknown
     // name or a value of the wrong type leaves the facts as they were and says why in *error.
     bool Override(std::string_view name, const nlohmann::json& value, std::string* error);
+    // Whether `name` is a fact's config name.
+    static bool IsFact(std::string_view name);
     // Applies every member of a config "device" object; the members that fail are reported in
     // *errors (one line each) and the others still apply. Returns whether all applied.
     bool ApplyOverrides(const nlohmann::json& device, std::vector<std::string>* errors);

@@ -68,4 +68,10 @@ struct InputEvent {
     }
 };
 
+// Touches and the mouse: the events that keep their order among themselves.
+inline bool IsPointerEvent(const InputEvent& event) {
+    return event.kind == InputEvent::Kind::Touch || event.kind == InputEvent::Kind::MouseButton ||
+           event.kind == InputEvent::Kind::MouseMove;
+}
+
 }  // namespace host

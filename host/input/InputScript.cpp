@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include "host/core/JsonParse.h"
+
 namespace host {
 
 namespace {
@@ -26,16 +28,6 @@ std::string Describe(const json& value) {
     case json::value_t::object: return "an object";
     default: return "a value of another kind";
     }
-}
-
-// Line and column (1-based) of a byte offset, for syntax errors.
-std::pair<std::size_t, std::size_t> LineColumn(std::string_view text, std::size_t offset) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') { ++line; column = 1; }
-        else ++column;
-    }
-    return {line, column};
 }
 
 class EventReader {
@@ -192,15 +184,9 @@ private:
 InputScript::Result InputScript::Parse(std::string_view text, const std::string& source) {
     Result result;
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        const auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        // Keep nlohmann's explanation, not its "[json.exception.parse_error.101] parse error at ..." prefix.
-        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        result.errors.push_back(source + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                ": not valid JSON: " + what);
+    if (auto bad = ParseJson(text, root)) {
+        result.errors.push_back(source + ": line " + std::to_string(bad->line) + ", column " + std::to_string(bad->column) +
+                                ": not valid JSON: " + bad->message);
         return result;
     }
     if (!root.is_object() || !root.contains("events")) {

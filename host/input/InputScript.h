@@ -12,7 +12,8 @@
 //
 // "t" is seconds of the unscaled clock (realtimeSinceStartup), "frame" a frame count; each event
 // has one of them. Events run in file order, each once its time has come, so a timeline may mix
-// the two clocks. Frames do not count while the application is paused, so a resume is given
+// the two clocks (a touch may wait a frame for its finger, and the touches after it with it;
+// see InputSystem.h). Frames do not count while the application is paused, so a resume is given
 // with "t". Positions are pixels from the bottom-left corner. "x" and "y" are needed when
 // a finger begins or moves; an ended or canceled finger may leave them out to lift where it was.
 //

@@ -1,5 +1,6 @@
 #include "host/input/InputSystem.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,11 @@ InputSystem::InputSystem(Host& owner) : host(owner) {
 
 void InputSystem::SetScript(InputScript value) {
     script = std::move(value);
-    scriptCursor = 0;
+    pointerEvents.clear();
+    lifecycleEvents.clear();
+    for (std::size_t i = 0; i < script.Events().size(); ++i)
+        (IsPointerEvent(script.Events()[i].event) ? pointerEvents : lifecycleEvents).push_back(static_cast<std::uint32_t>(i));
+    pointerCursor = lifecycleCursor = 0;
 }
 
 bool InputSystem::LoadScript(const std::filesystem::path& file) {
@@ -47,24 +52,56 @@ void InputSystem::OnInput() {
     for (Button& b : buttons) b.down = b.up = b.changed = false;
     if (!Finger(0)) buttons[0].held = false;  // finger 0 may have been lifted by a touch, not the mouse
 
+    // A pointer event that must wait holds back the pointer events after it (they keep their
+    // order); pause, resume, quit and low memory are not held and happen at their time.
+    const InputEvent* held = ApplyScript();
     batch.clear();
     batch.insert(batch.end(), waiting.begin(), waiting.end());
     waiting.clear();
-    const auto& timeline = script.Events();
-    while (scriptCursor < timeline.size() && Due(timeline[scriptCursor])) batch.push_back(timeline[scriptCursor++].event);
     batch.insert(batch.end(), pushed.begin(), pushed.end());
     pushed.clear();
-
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (!Apply(batch[i])) {
-            waiting.assign(batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());
-            break;
+    for (const InputEvent& event : batch) {
+        if (held && IsPointerEvent(event)) waiting.push_back(event);
+        else if (!Apply(event)) {
+            held = &event;
+            waiting.push_back(event);
         }
     }
+    if (held) LogWait(*held);
 
     touches.clear();
     for (const FingerState& f : fingers) touches.push_back(f.touch);
     if (const Touch* t = FindTouch(0)) mouse = t->position;
+}
+
+const InputEvent* InputSystem::ApplyScript() {
+    const auto& timeline = script.Events();
+    constexpr std::size_t NONE = SIZE_MAX;
+    const InputEvent* held = nullptr;
+    while (true) {
+        const std::size_t pointer = pointerCursor < pointerEvents.size() ? pointerEvents[pointerCursor] : NONE;
+        const std::size_t lifecycle = lifecycleCursor < lifecycleEvents.size() ? lifecycleEvents[lifecycleCursor] : NONE;
+        if (pointer == NONE && lifecycle == NONE) break;
+        if (pointer < lifecycle && !held) {
+            // Next in file order; an event not due yet holds back everything after it.
+            if (!Due(timeline[pointer])) break;
+            if (Apply(timeline[pointer].event)) ++pointerCursor;
+            else held = &timeline[pointer].event;
+            continue;
+        }
+        if (lifecycle == NONE || !Due(timeline[lifecycle])) break;
+        Apply(timeline[lifecycle].event);
+        ++lifecycleCursor;
+    }
+    return held;
+}
+
+void InputSystem::LogWait(const InputEvent& held) const {
+    const std::string what = held.kind == InputEvent::Kind::Touch
+                                 ? "finger " + std::to_string(held.finger) + " " + TouchPhaseName(held.phase)
+                                 : std::string("mouse button ") + std::to_string(held.finger);
+    Log::Info("input: " + what + " waits for the next frame (it already changed in this one); the touch and "
+              "mouse events after it wait with it");
 }
 
 bool InputSystem::Apply(const InputEvent& event) {

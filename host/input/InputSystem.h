@@ -6,11 +6,13 @@
 // - a finger that goes down reads Began in that frame; a finger that is down and was not moved
 //   reads Stationary; moved, Moved; lifted, Ended or Canceled, and it is gone the frame after;
 // - a finger changes phase at most once a frame: a lift in the same frame as the touch down
-//   (a quick tap) waits for the next frame, and so does everything queued after it, so the
-//   game always sees the Began;
+//   (a quick tap) waits for the next frame, and so do the touch and mouse events queued after
+//   it, so the game always sees the Began; each wait is logged. Scripted events come before
+//   the pushed ones of the same frame;
 // - the mouse is finger 0: mouse button 0 drives finger 0, and finger 0 drives button 0 and
 //   the mouse position; buttons 1 and 2 are plain buttons;
-// - pause, resume, quit and low-memory events go to the host's lifecycle notifications.
+// - pause, resume, quit and low-memory events go to the host's lifecycle notifications at
+//   their time, never held behind a waiting touch.
 //
 // Main thread only: the window pumps its events there.
 
@@ -37,7 +39,14 @@ public:
     void SetScript(InputScript script);
     // Loads a script file; every problem in it is logged as an error, the sound events still run.
     bool LoadScript(const std::filesystem::path& file);
-    bool ScriptFinished() const { return scriptCursor >= script.Events().size(); }
+    bool ScriptFinished() const {
+        return pointerCursor >= pointerEvents.size() && lifecycleCursor >= lifecycleEvents.size();
+    }
+    // Scripted or pushed events not applied yet: not due, or waiting for a free frame.
+    std::size_t PendingEvents() const {
+        return pointerEvents.size() - pointerCursor + lifecycleEvents.size() - lifecycleCursor + waiting.size() +
+               pushed.size();
+    }
 
     void Push(const InputEvent& event) { pushed.push_back(event); }
     void PushTouch(int fingerId, TouchPhase phase, Vector2 position) { Push(InputEvent::TouchAt(fingerId, phase, position)); }
@@ -67,16 +76,24 @@ private:
 
     // Applies one event; false when it has to wait for the next frame.
     bool Apply(const InputEvent& event);
+    void LogWait(const InputEvent& held) const;
     bool ApplyTouch(const InputEvent& event);
     bool ApplyMouseButton(const InputEvent& event);
     FingerState* Finger(int fingerId);
     bool Due(const ScheduledInput& item) const;
 
     Host& host;
+    // Applies the scripted events that are due, in file order; returns the pointer event that
+    // has to wait, if one does (the scripted pointer events after it stay where they are).
+    const InputEvent* ApplyScript();
+
     InputScript script;
-    std::size_t scriptCursor = 0;
+    // The script's touch and mouse events, and its other events, by position in the script:
+    // a touch that waits holds back only the first list.
+    std::vector<std::uint32_t> pointerEvents, lifecycleEvents;
+    std::size_t pointerCursor = 0, lifecycleCursor = 0;
     std::vector<InputEvent> pushed;   // since the last frame
-    std::vector<InputEvent> waiting;  // held over from the last frame, first in line
+    std::vector<InputEvent> waiting;  // pushed events held over from the last frame
     std::vector<InputEvent> batch;    // this frame's events, in order
 
     std::vector<FingerState> fingers;  // in the order they went down

@@ -1,16 +1,13 @@
 #include "host/prefs/PrefsStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "host/core/Log.h"
 #include "host/prefs/DamagedFile.h"
+#include "host/prefs/DataDir.h"
 #include "host/prefs/DefaultPreferences.h"
 #include "host/prefs/PlayerPrefs.h"
 
@@ -25,27 +22,6 @@ constexpr const char* OS_TABLE = "os_default_prefs";
 // The game and `lancer prefs` may hold the file at the same time; a writer waits this long.
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
-// Proves that files can be created in the directory (a read-only mount or missing permission
-// would otherwise surface only at the first write).
-void CheckWritable(const fs::path& dataDir) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        throw DataDirError("data directory " + dataDir.string() + " cannot be created: " + ec.message());
-    }
-    if (!fs::is_directory(dataDir, ec)) {
-        throw DataDirError("data directory " + dataDir.string() + " is not a directory");
-    }
-    fs::path probe = dataDir / (".write-check-" + std::to_string(::getpid()));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        int err = errno;
-        throw DataDirError("data directory " + dataDir.string() + " is not writable: " + std::strerror(err));
-    }
-    ::close(fd);
-    ::unlink(probe.c_str());
-}
-
 bool IsCorruption(int code) {
     code &= 0xff;
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
@@ -58,6 +34,18 @@ struct OpenResult {
 };
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// The table's column names in order, separated by spaces.
+std::string Columns(sqlite3* db, const char* table) {
+    std::string columns;
+    sqlite3_stmt* info = nullptr;
+    const std::string sql = std::string("PRAGMA table_info(") + table + ")";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info, nullptr) != SQLITE_OK) return columns;
+    while (sqlite3_step(info) == SQLITE_ROW)
+        columns += (columns.empty() ? "" : " ") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+    sqlite3_finalize(info);
+    return columns;
+}
 
 // Opens and prepares the database; on failure the connection is closed and the reason kept.
 OpenResult TryOpen(const fs::path& file) {
@@ -98,6 +86,15 @@ OpenResult TryOpen(const fs::path& file) {
                           " (key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
                           " CHECK (typeof(value) IN ('integer', 'real', 'text'))) WITHOUT ROWID";
         if ((rc = Exec(db, sql.c_str())) != SQLITE_OK) return fail(rc);
+        // A valid database whose table has other columns (another program's, or an old layout)
+        // would fail at the first write: it is not a preference store.
+        if (std::string columns = Columns(db, table); columns != "key value") {
+            result.corrupt = true;
+            result.error = std::string("its table ") + table + " has the columns \"" + columns +
+                           "\", not \"key value\"";
+            sqlite3_close(db);
+            return result;
+        }
     }
     result.db = db;
     return result;
@@ -106,7 +103,7 @@ OpenResult TryOpen(const fs::path& file) {
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Trace* trace) {
-    CheckWritable(dataDir);
+    EnsureWritableDataDir(dataDir);
     fs::path file = dataDir / FILE_NAME;
     OpenResult opened = TryOpen(file);
     if (!opened.db && opened.corrupt) {
@@ -116,7 +113,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Trace* tra
         } catch (const fs::filesystem_error& e) {
             throw DataDirError("preference store " + file.string() + " is damaged and cannot be moved aside: " + e.what());
         }
-        Log::Error("Preference store " + file.string() + " is not a valid database (" + opened.error +
+        Log::Error("Preference store " + file.string() + " is damaged or not a preference store (" + opened.error +
                    "); kept it as " + kept.string() + " and started a fresh store");
         opened = TryOpen(file);
     }

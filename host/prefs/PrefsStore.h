@@ -20,7 +20,8 @@ public:
     static constexpr const char* FILE_NAME = "prefs.db";
 
     // Opens <dataDir>/prefs.db, creating the directory and the file as needed. A file that is
-    // not a valid database is moved aside (prefs.db.corrupt-<UTC time>), logged, and a fresh
+    // not a valid database, or whose tables have other columns, is moved aside
+    // (prefs.db.corrupt-<UTC time>), logged, and a fresh
     // store starts. Throws DataDirError when the directory cannot be written or the database
     // cannot be opened. trace may be null.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, Trace* trace);

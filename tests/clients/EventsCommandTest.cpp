@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/EventsCommand.h"
+#include "app/EventsSummary.h"
 #include "host/clients/EventStore.h"
 #include "tests/prefs/TempDir.h"
 
@@ -126,4 +133,111 @@ TEST_F(EventsCommandTest, SummaryCountsPerClientAndOperation) {
     EXPECT_NE(text.find("Ad revenue (USD)"), std::string::npos);
     // Adjust rows do not count as impressions: every impression also reaches AppMetrica.
     EXPECT_NE(text.find("(none)"), std::string::npos);
+}
+
+// Rows whose arguments have types the figures do not read: each is skipped and counted, and
+// the sound rows around it still make the figures.
+struct OddRowCase {
+    const char* name;
+    const char* op;
+    const char* args;
+};
+
+class EventsOddRowTest : public EventsCommandTest, public ::testing::WithParamInterface<OddRowCase> {};
+
+TEST_P(EventsOddRowTest, IsSkippedCountedAndNamed) {
+    ASSERT_TRUE(store->Append(std::vector<EventRecord>{
+        {1735689700.0, 41, "appmetrica", GetParam().op, "", GetParam().args, "main"},
+        {1735689800.0, 42, "appmetrica", "reportEvent", "GameData", R"({"name":"GameData","json":"{\"normal\":{\"Level_2\":\"Complete\"}}"})", "main"}}));
+    ASSERT_EQ(Run({"--summary"}), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Calls: 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("normal Level_2         1       1       0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Skipped rows (arguments of an unexpected type): 1"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("appmetrica ") + GetParam().op + " (seq 41): type must be string"), std::string::npos)
+        << text;
+
+    ASSERT_EQ(Run({"--summary", "--json"}), 0) << err.str();
+    const auto summary = nlohmann::json::parse(out.str());
+    EXPECT_EQ(summary["skippedRows"], 1);
+    EXPECT_EQ(summary["skipped"][0]["seq"], 41);
+
+    const auto page = dir.Path() / "report.html";
+    ASSERT_EQ(Run({"--report", page.string()}), 0) << err.str();
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("1 rows have arguments of an unexpected type"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EventsOddRowTest,
+    ::testing::Values(OddRowCase{"PayloadNotText", "reportEvent", R"({"name":"GameData","json":{"normal":"x"}})"},
+                      OddRowCase{"NameNotText", "reportEvent", R"({"name":7,"json":"{\"a\":\"b\"}"})"},
+                      OddRowCase{"NetworkNotText", "reportAdRevenue", R"({"adNetwork":3,"adType":"banner","revenue":1,"currency":"USD"})"},
+                      OddRowCase{"CurrencyNotText", "reportAdRevenue", R"({"adNetwork":"x","adType":"banner","revenue":1,"currency":[1]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EventsFormatTimeTest, PrintsEveryTimeReadably) {
+    const std::pair<double, const char*> cases[] = {
+        {1735689600.0, "2025-01-01 00:00:00.000"},
+        {-1.5, "1969-12-31 23:59:58.500"},
+        {-62167219200.0, "0000-01-01 00:00:00.000"},
+        {253402300799.999, "9999-12-31 23:59:59.998"},
+        {253402300800.0, "time 2.53402e+11 s"},
+        {1e300, "time 1e+300 s"},
+        {-1e300, "time -1e+300 s"},
+        {std::numeric_limits<double>::quiet_NaN(), "time nan s"},
+        {std::numeric_limits<double>::infinity(), "time inf s"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(EventsSummary::FormatTime(seconds), text) << seconds;
+}
+
+TEST_F(EventsCommandTest, ADataDirectoryThatIsAFileIsNamed) {
+    std::ofstream(dir.Path() / "file") << "x";
+    std::ostringstream o, e;
+    EXPECT_EQ(RunEventsCommand({"events", "--summary"}, dir.Path() / "file", o, e), 1);
+    EXPECT_NE(e.str().find("the data directory " + (dir.Path() / "file").string() + " is a file, not a directory"),
+              std::string::npos)
+        << e.str() << o.str();
+}
+
+TEST_F(EventsCommandTest, AClientWithNoCallsIsNamedWithTheClientsThatHaveSome) {
+    EXPECT_EQ(Run({"--client", "firebse"}), 1);
+    EXPECT_NE(err.str().find("no calls from a client \"firebse\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("it holds calls from adjust, appmetrica, firebase"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+// In a directory the reader cannot write, SQLite cannot make the shared-memory file a reader of
+// the write-ahead log needs; the store is still read. Root writes anywhere, so the reading
+// process drops to an unprivileged user.
+TEST_F(EventsCommandTest, AReadOnlyDataDirectoryIsStillRead) {
+    store->Checkpoint();
+    store.reset();
+    for (const char* side : {"events.db-shm", "events.db-wal"}) std::filesystem::remove(dir.Path() / side);
+    chmod(dir.Path().c_str(), 0555);
+    chmod((dir.Path() / "events.db").c_str(), 0444);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        std::ostringstream o, e;
+        const int code = RunEventsCommand({"events", "--summary"}, dir.Path(), o, e);
+        const std::string text = o.str() + e.str();
+        if (write(pipeEnds[1], text.data(), text.size()) < 0) _exit(91);
+        _exit(code);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(dir.Path().c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("Calls: 3"), std::string::npos) << text;
 }

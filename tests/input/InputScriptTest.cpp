@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NotJson", "{\"events\": [\n  {\"t\": 1,, }]}",
                   "in.json: line 2, column 11: not valid JSON: syntax error while parsing object key - unexpected ','; expected string literal",
                   0},
+        BadScript{"NumberTooLargeForADouble", "{\"events\": [\n  {\"t\": 1e999, \"quit\": true}]}",
+                  "in.json: line 2, column 13: not valid JSON: number overflow parsing '1e999'", 0},
         BadScript{"NoEvents", R"({"touches": []})", "in.json: expected an object with the member \"events\"; found an object without it", 0},
         BadScript{"EventsNotAList", R"({"events": 5})", "in.json: events: expected an array; found the number 5", 0},
         BadScript{"EventNotAnObject", R"({"events": [)" DOWN0 R"(, 7]})",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Host.h"
+#include "host/core/Log.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
 #include "host/input/Input.h"
@@ -255,6 +256,42 @@ TEST_F(InputTest, PushedEventsFollowDueScriptEventsInTheSameFrame) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(4, 4));
+}
+
+// Taps in one frame take two frames each (the game sees every Began); the low-memory warning
+// written after them still comes at its time, and each wait is logged.
+TEST_F(InputTest, LifecycleEventsAreNotHeldBehindWaitingTouches) {
+    std::string script = R"({"events": [)";
+    constexpr int TAPS = 20;
+    for (int i = 0; i < TAPS; ++i)
+        script += R"({"t": 0.1, "touch": {"finger": 0, "phase": "began", "x": 1, "y": 1}},)"
+                  R"({"t": 0.1, "touch": {"finger": 0, "phase": "ended"}},)";
+    script += R"({"t": 0.2, "lowMemory": true}]})";
+    input.SetScript(Script(script));
+    std::vector<std::string> infos;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Info && text.find("input:") != std::string_view::npos) infos.emplace_back(text);
+    });
+    std::optional<std::int64_t> lowMemoryFrame;
+    h.lowMemory.Connect([&] { lowMemoryFrame = Time::frameCount(); });
+    int began = 0, ended = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        if (Input::touchCount() == 1) {
+            began += Input::GetTouch(0).phase == TouchPhase::Began;
+            ended += Input::GetTouch(0).phase == TouchPhase::Ended;
+        }
+    }
+    Log::SetSink(nullptr);
+    EXPECT_EQ(lowMemoryFrame, 12);  // 12 frames of 1/60 s reach 0.2 s
+    EXPECT_EQ(began, TAPS);
+    EXPECT_EQ(ended, TAPS);
+    EXPECT_EQ(input.PendingEvents(), 0u);
+    ASSERT_FALSE(infos.empty());
+    // Once per wait, not once per frame: every lift waits a frame, and every touch after it.
+    EXPECT_EQ(infos.size(), static_cast<std::size_t>(2 * TAPS - 1));
+    EXPECT_EQ(infos.front(), "input: finger 0 ended waits for the next frame (it already changed in this one); the "
+                             "touch and mouse events after it wait with it");
 }
 
 }  // namespace

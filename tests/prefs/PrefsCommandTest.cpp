@@ -143,7 +143,7 @@ TEST_F(PrefsCommandTest, UnusableDataDirectoryIsReported) {
     std::ofstream(dir.Path() / "file") << "x";
     std::ostringstream o, e;
     EXPECT_EQ(RunPrefsCommand({"prefs", "list"}, dir.Path() / "file", o, e), 1);
-    EXPECT_NE(e.str().find("lancer prefs: data directory " + (dir.Path() / "file").string()), std::string::npos)
+    EXPECT_NE(e.str().find("lancer prefs: the data directory " + (dir.Path() / "file").string() + " is a file, not a directory"), std::string::npos)
         << e.str();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,6 +292,28 @@ TEST_F(PrefsCorruptionTest, DamagedPagesAreDetectedToo) {
     EXPECT_TRUE(store->App().SetInt("Level_", 2));
 }
 
+TEST_F(PrefsCorruptionTest, AValidDatabaseWithOtherColumnsIsKeptAsideToo) {
+    for (const char* table : {"app_prefs", "os_default_prefs"}) {
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &db), SQLITE_OK);
+            const std::string sql = std::string("CREATE TABLE ") + table + " (name TEXT, amount INTEGER);" +
+                                    "INSERT INTO " + table + " VALUES ('coins', 5);";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        errors.clear();
+        auto store = Open();
+        EXPECT_TRUE(store->App().SetInt("Level_", 3)) << table;
+        EXPECT_TRUE(store->Os().SetString("consent", "yes")) << table;
+        EXPECT_EQ(CorruptCopies().size(), 1u) << table;
+        ASSERT_EQ(errors.size(), 1u) << table;
+        EXPECT_NE(errors[0].find(std::string(table) + " has the columns \"name amount\""), std::string::npos) << errors[0];
+    }
+}
+
 TEST_F(PrefsCorruptionTest, EachCorruptionKeepsItsOwnCopy) {
     for (int round = 0; round < 2; ++round) {
         std::ofstream(dir.Path() / "prefs.db", std::ios::binary) << "garbage round " << round << std::string(1000, '#');
@@ -320,6 +343,27 @@ TEST(PrefsDataDir, ReadOnlyDirectoryIsAClearErrorAtOpen) {
     chmod(data.c_str(), 0500);
     EXPECT_THROW(PrefsStore::Open(data, nullptr), host::DataDirError);
     chmod(data.c_str(), 0700);
+}
+
+// A kill can come between making a file and removing it, so proving the directory writable
+// must not make a named file at all: every name created there belongs to the store.
+TEST(PrefsDataDir, OpeningNamesNoFileButTheStores) {
+    TempDir dir;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
+    PrefsStore::Open(dir.Path(), nullptr);
+    alignas(inotify_event) char buffer[8192];
+    std::vector<std::string> created;
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) created.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_FALSE(created.empty());
+    for (const std::string& name : created) EXPECT_TRUE(name.starts_with("prefs.db")) << name;
 }
 
 TEST(PrefsDataDir, MissingDirectoriesAreCreated) {
