@@ -1,4 +1,4 @@
-#include "feedback/TestingMode.h"
+#include "game/TestingMode.h"
 
 #include <cmath>
 
