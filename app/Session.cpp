@@ -70,7 +70,8 @@ Session::Session(const RunSettings& settings, Clock clock) {
     host->AddSystem<host::RenderSystem>();
     const host::clients::SandboxProfile profile = SandboxProfileOf(settings);
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
-    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), profile.Max);
+    adOverlay = std::make_unique<host::clients::AdOverlay>(clock == Clock::Virtual);
+    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), *adOverlay, profile.Max);
 }
 
 void Session::ApplyScreen(const RunSettings& settings) {

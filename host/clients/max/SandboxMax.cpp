@@ -13,8 +13,8 @@ nlohmann::json UnitFields(MaxFormat format, const std::string& unit) {
 }
 }  // namespace
 
-SandboxMax::SandboxMax(SandboxTimeline& timeline, EventStore& store, MaxProfile p)
-    : profile(std::move(p)), worker(CLIENT, store, "ads"), random(profile.Seed), thread(timeline, "max") {
+SandboxMax::SandboxMax(SandboxTimeline& t, EventStore& store, AdOverlay& o, MaxProfile p)
+    : profile(std::move(p)), timeline(t), overlay(o), worker(CLIENT, store, "ads"), random(profile.Seed), thread(t, "max") {
     Services::Bind(static_cast<MaxClient*>(this));
 }
 
@@ -171,18 +171,18 @@ void SandboxMax::FinishLoad(const std::string& unit, std::uint64_t generation, b
             if (u.state != UnitState::Ready) u.ad = NewAd(format, unit);
             ad = u.ad;
             if (banner) {
-                u.banner.Loaded = true;
-                impression = u.banner.Visible;
+                u.loaded = true;
+                impression = u.visible;
             } else {
                 u.state = UnitState::Ready;
             }
         } else {
             error = {profile[format].ErrorCode, profile[format].ErrorMessage};
-            if (banner) u.banner.Loaded = false;
+            if (banner) u.loaded = false;
             else u.state = UnitState::Empty;
         }
         // Banners refresh on their own: the next ad comes after the refresh period.
-        if (banner && u.banner.Created && profile[format].RefreshSeconds > 0) {
+        if (banner && u.created && profile[format].RefreshSeconds > 0) {
             const Draw next = DrawLoad(format);
             const std::uint64_t g = ++u.generation;
             thread.After(profile[format].RefreshSeconds + next.latency,
@@ -225,7 +225,6 @@ void SandboxMax::ShowAd(MaxFormat format, const std::string& unit, const std::st
     ad.Placement = placement;
     if (refusal == 0) {
         u.ad.Placement = placement;
-        u.rewarded = false;
         // A failed display uses the ad up, as the network does.
         u.state = fails ? UnitState::Empty : UnitState::Showing;
         if (fails) ++u.generation;
@@ -251,11 +250,33 @@ void SandboxMax::Displayed(const std::string& unit, std::uint64_t generation) {
         if (u.generation != generation || u.state != UnitState::Showing) return;
         format = u.format;
         ad = u.ad;
-        const MaxFormatProfile& f = profile[format];
-        const bool rewarding = format == MaxFormat::Rewarded || format == MaxFormat::RewardedInterstitial;
-        const double up = std::max(f.ShowSeconds, rewarding ? f.RewardSeconds : 0.0);
-        if (rewarding) thread.After(f.RewardSeconds, [this, unit, generation] { Reward(unit, generation); });
-        thread.After(up, [this, unit, generation] { Close(unit, generation); });
+    }
+    const MaxFormatProfile& f = profile[format];
+    const bool rewarding = format == MaxFormat::Rewarded || format == MaxFormat::RewardedInterstitial;
+    AdOverlay::FullScreenPanel panel;
+    panel.Network = CLIENT;
+    panel.Format = MaxFormatName(format);
+    panel.Unit = unit;
+    panel.Placement = ad.Placement;
+    panel.Rewarded = rewarding;
+    panel.OpenedAt = timeline.Now();
+    FullScreenShow show;
+    show.RewardSeconds = f.RewardSeconds;
+    show.StayUpSeconds = std::max(f.ShowSeconds, rewarding ? f.RewardSeconds : 0.0);
+    show.OnReward = [this, format, unit, ad] { Reward(format, unit, ad); };
+    show.OnClosed = [this, unit, generation] { Closed(unit, generation); };
+    if (ShowFullScreen(overlay, thread, std::move(panel), std::move(show)) == 0) {
+        // Another network's ad is on screen: this one cannot open.
+        {
+            std::lock_guard lock(mutex);
+            Unit& u = units[unit];
+            u.state = UnitState::Empty;
+            ++u.generation;
+        }
+        const MaxErrorInfo error{MaxErrorCode::FullscreenAdAlreadyShowing, "Another full-screen ad is showing"};
+        Answer("showFailed", format, unit, {{"placement", ad.Placement}, {"code", error.Code}, {"message", error.Message}});
+        Raise(format, [&](MaxListener& l) { if (l.OnAdDisplayFailed) l.OnAdDisplayFailed(unit, error, ad); });
+        return;
     }
     Answer("shown", format, unit, {{"placement", ad.Placement}});
     Raise(format, [&](MaxListener& l) { if (l.OnAdDisplayed) l.OnAdDisplayed(unit, ad); });
@@ -264,23 +285,13 @@ void SandboxMax::Displayed(const std::string& unit, std::uint64_t generation) {
     Raise(format, [&](MaxListener& l) { if (l.OnAdRevenuePaid) l.OnAdRevenuePaid(unit, ad); });
 }
 
-void SandboxMax::Reward(const std::string& unit, std::uint64_t generation) {
-    MaxFormat format;
-    MaxAdInfo ad;
-    {
-        std::lock_guard lock(mutex);
-        Unit& u = units[unit];
-        if (u.generation != generation || u.state != UnitState::Showing || u.rewarded) return;
-        u.rewarded = true;
-        format = u.format;
-        ad = u.ad;
-    }
+void SandboxMax::Reward(MaxFormat format, const std::string& unit, const MaxAdInfo& ad) {
     const MaxReward reward{"reward", 1};
     Answer("reward", format, unit, {{"placement", ad.Placement}, {"label", reward.Label}, {"amount", reward.Amount}});
     Raise(format, [&](MaxListener& l) { if (l.OnAdReceivedReward) l.OnAdReceivedReward(unit, reward, ad); });
 }
 
-void SandboxMax::Close(const std::string& unit, std::uint64_t generation) {
+void SandboxMax::Closed(const std::string& unit, std::uint64_t generation) {
     MaxFormat format;
     MaxAdInfo ad;
     {
@@ -296,49 +307,38 @@ void SandboxMax::Close(const std::string& unit, std::uint64_t generation) {
     Raise(format, [&](MaxListener& l) { if (l.OnAdHidden) l.OnAdHidden(unit, ad); });
 }
 
-bool SandboxMax::CloseFullscreenAd() {
-    std::string unit;
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(mutex);
-        for (auto& [name, u] : units)
-            if (u.state == UnitState::Showing && IsFullscreen(u.format)) {
-                unit = name;
-                generation = u.generation;
-            }
-    }
-    if (unit.empty()) return false;
-    thread.After(0, [this, unit, generation] { Close(unit, generation); });
-    return true;
-}
-
-std::optional<SandboxMax::OnScreen> SandboxMax::FullscreenOnScreen() const {
-    std::lock_guard lock(mutex);
-    for (auto& [name, u] : units)
-        if (u.state == UnitState::Showing && IsFullscreen(u.format)) return OnScreen{u.format, name, u.ad.Placement};
-    return std::nullopt;
-}
-
 // ---------------------------------------------------------------- banners and MRECs
+
+void SandboxMax::ChangeView(const Unit& u, const std::function<void(AdOverlay::BannerView&)>& change) {
+    if (u.view) overlay.UpdateBanner(u.view, change);
+}
 
 void SandboxMax::CreateBanner(MaxFormat format, const std::string& unit, MaxBannerPosition position) {
     Record("createBanner", {{"format", MaxFormatName(format)}, {"unit", unit}, {"position", MaxBannerPositionName(position)}});
     std::lock_guard lock(mutex);
     Unit& u = units[unit];
     u.format = format;
-    u.banner.Created = true;
-    u.banner.Visible = false;
-    u.banner.Position = position;
-    u.banner.Fixed = false;
-    // A created banner loads at once, whether or not the network has finished starting: the
-    // network queues it.
+    u.created = true;
+    u.visible = false;
+    if (u.view) overlay.RemoveBanner(u.view);
+    AdOverlay::BannerView view;
+    view.Network = CLIENT;
+    view.Format = MaxFormatName(format);
+    view.Unit = unit;
+    view.PositionCode = static_cast<int>(position);
+    view.PositionName = MaxBannerPositionName(position);
+    const bool mrec = format == MaxFormat::Mrec;
+    view.Width = mrec ? 300 : -1;  // a banner spans the width until it is given one
+    view.Height = mrec ? 250 : 50;
+    u.view = overlay.AddBanner(std::move(view));
+    // A created banner loads at once; the network queues it while it starts.
     StartLoadLocked(u, unit);
 }
 
 void SandboxMax::SetBannerWidth(const std::string& unit, float width) {
     Record("setBannerWidth", {{"unit", unit}, {"width", width}});
     std::lock_guard lock(mutex);
-    units[unit].banner.Width = width;
+    ChangeView(units[unit], [width](AdOverlay::BannerView& v) { v.Width = static_cast<int>(width); });
 }
 
 void SandboxMax::SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
@@ -360,15 +360,18 @@ void SandboxMax::ShowBanner(MaxFormat format, const std::string& unit) {
     Record("show", UnitFields(format, unit));
     std::lock_guard lock(mutex);
     Unit& u = units[unit];
-    if (!u.banner.Created || u.banner.Visible) return;
-    u.banner.Visible = true;
-    if (u.banner.Loaded) BannerImpressionLocked(u, unit);
+    if (!u.created || u.visible) return;
+    u.visible = true;
+    ChangeView(u, [](AdOverlay::BannerView& v) { v.Visible = true; });
+    if (u.loaded) BannerImpressionLocked(u, unit);
 }
 
 void SandboxMax::HideBanner(MaxFormat format, const std::string& unit) {
     Record("hide", UnitFields(format, unit));
     std::lock_guard lock(mutex);
-    units[unit].banner.Visible = false;
+    Unit& u = units[unit];
+    u.visible = false;
+    ChangeView(u, [](AdOverlay::BannerView& v) { v.Visible = false; });
 }
 
 void SandboxMax::UpdateBannerPosition(MaxFormat format, const std::string& unit, MaxBannerPosition position) {
@@ -376,9 +379,11 @@ void SandboxMax::UpdateBannerPosition(MaxFormat format, const std::string& unit,
     fields["position"] = MaxBannerPositionName(position);
     Record("setPosition", std::move(fields));
     std::lock_guard lock(mutex);
-    BannerView& b = units[unit].banner;
-    b.Position = position;
-    b.Fixed = false;
+    ChangeView(units[unit], [position](AdOverlay::BannerView& v) {
+        v.FixedPosition = false;
+        v.PositionCode = static_cast<int>(position);
+        v.PositionName = MaxBannerPositionName(position);
+    });
 }
 
 void SandboxMax::UpdateBannerPosition(MaxFormat format, const std::string& unit, float x, float y) {
@@ -387,24 +392,33 @@ void SandboxMax::UpdateBannerPosition(MaxFormat format, const std::string& unit,
     fields["y"] = y;
     Record("setPosition", std::move(fields));
     std::lock_guard lock(mutex);
-    BannerView& b = units[unit].banner;
-    b.Fixed = true;
-    b.X = x;
-    b.Y = y;
+    ChangeView(units[unit], [x, y](AdOverlay::BannerView& v) {
+        v.FixedPosition = true;
+        v.X = static_cast<int>(x);
+        v.Y = static_cast<int>(y);
+    });
 }
 
 void SandboxMax::DestroyBanner(MaxFormat format, const std::string& unit) {
     Record("destroy", UnitFields(format, unit));
     std::lock_guard lock(mutex);
     Unit& u = units[unit];
-    ++u.generation;  // no more refreshes
-    u.banner = {};
+    if (u.view) overlay.RemoveBanner(u.view);
+    const std::uint64_t generation = u.generation + 1;  // no more refreshes
+    u = Unit{};
+    u.format = format;
+    u.generation = generation;
 }
 
-SandboxMax::BannerView SandboxMax::Banner(const std::string& unit) const {
-    std::lock_guard lock(mutex);
-    auto it = units.find(unit);
-    return it == units.end() ? BannerView{} : it->second.banner;
+std::optional<AdOverlay::BannerView> SandboxMax::Banner(const std::string& unit) const {
+    std::uint64_t view = 0;
+    {
+        std::lock_guard lock(mutex);
+        auto it = units.find(unit);
+        if (it != units.end()) view = it->second.view;
+    }
+    if (!view) return std::nullopt;
+    return overlay.Banner(view);
 }
 
 }  // namespace host::clients

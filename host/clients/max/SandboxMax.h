@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/clients/AdOverlay.h"
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/SandboxWorker.h"
 #include "host/clients/max/MaxClient.h"
@@ -24,7 +25,8 @@ class SandboxMax final : public MaxClient {
 public:
     static constexpr const char* CLIENT = "max";
 
-    SandboxMax(SandboxTimeline& timeline, EventStore& store, MaxProfile profile);
+    // Full-screen ads and banners go up on `overlay`, which must outlive the network.
+    SandboxMax(SandboxTimeline& timeline, EventStore& store, AdOverlay& overlay, MaxProfile profile);
     // Stops the network's thread (answers not yet due are dropped), then writes what is queued.
     ~SandboxMax() override;
 
@@ -52,23 +54,8 @@ public:
     bool IsAdReady(MaxFormat format, const std::string& unit) const override;
     void ShowAd(MaxFormat format, const std::string& unit, const std::string& placement = {}) override;
 
-    // A user's tap on the close button of the full-screen ad on screen; false when none is up.
-    // A rewarded ad closed before its countdown ends grants no reward. Any thread.
-    bool CloseFullscreenAd();
-    // The full-screen ad on screen: its format, unit and placement; nullopt when none.
-    struct OnScreen {
-        MaxFormat Format;
-        std::string Unit, Placement;
-    };
-    std::optional<OnScreen> FullscreenOnScreen() const;
-    // A banner's state as a window would draw it.
-    struct BannerView {
-        bool Created = false, Visible = false, Loaded = false;
-        MaxBannerPosition Position = MaxBannerPosition::TopCenter;
-        bool Fixed = false;
-        float X = 0, Y = 0, Width = 0;
-    };
-    BannerView Banner(const std::string& unit) const;
+    // What a window would draw of a banner or MREC unit; nullopt before it is created.
+    std::optional<AdOverlay::BannerView> Banner(const std::string& unit) const;
 
     const MaxProfile& Profile() const { return profile; }
     SandboxWorker& Worker() { return worker; }
@@ -81,8 +68,9 @@ private:
         UnitState state = UnitState::Empty;
         std::uint64_t generation = 0;  // answers scheduled for an older generation are dropped
         MaxAdInfo ad;
-        bool rewarded = false;         // the shown ad's reward was granted
-        BannerView banner;
+        // Banners and MRECs: created hidden; the view on the overlay shows where and whether.
+        bool created = false, visible = false, loaded = false;
+        std::uint64_t view = 0;
     };
     struct Draw {
         bool fills;
@@ -100,11 +88,14 @@ private:
     void FinishLoad(const std::string& unit, std::uint64_t generation, bool fills, double latency);
     void BannerImpressionLocked(Unit& u, const std::string& unit);
     void Displayed(const std::string& unit, std::uint64_t generation);
-    void Reward(const std::string& unit, std::uint64_t generation);
-    void Close(const std::string& unit, std::uint64_t generation);
+    void Reward(MaxFormat format, const std::string& unit, const MaxAdInfo& ad);
+    void Closed(const std::string& unit, std::uint64_t generation);
+    void ChangeView(const Unit& u, const std::function<void(AdOverlay::BannerView&)>& change);
     MaxAdInfo NewAd(MaxFormat format, const std::string& unit) const;
 
     const MaxProfile profile;
+    SandboxTimeline& timeline;
+    AdOverlay& overlay;
     SandboxWorker worker;
 
     mutable std::mutex mutex;  // the network's state, touched by callers and by its thread
