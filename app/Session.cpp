@@ -19,6 +19,17 @@
 
 namespace app {
 
+namespace {
+host::clients::SandboxProfile SandboxProfileOf(const RunSettings& settings) {
+    const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
+    try {
+        return host::clients::SandboxProfile::FromJson(sandbox);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(std::string("the sandbox profile: ") + e.what());
+    }
+}
+}  // namespace
+
 Session::Session(const RunSettings& settings, Clock clock) {
     host::clients::SetThreadName("main");
     host::Trace::SetCurrent(&trace);
@@ -51,14 +62,16 @@ Session::Session(const RunSettings& settings, Clock clock) {
     ApplyScreen(settings);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
-    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
+    auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
     host->AddSystem<host::AudioSystem>();
     host->AddSystem<host::RenderSystem>();
-    const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
-    host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
+    const host::clients::SandboxProfile profile = SandboxProfileOf(settings);
+    auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    adOverlay = std::make_unique<host::clients::AdOverlay>(clock == Clock::Virtual);
+    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), *adOverlay, profile.Max);
 }
 
 void Session::ApplyScreen(const RunSettings& settings) {
@@ -82,6 +95,7 @@ void Session::ApplyScreen(const RunSettings& settings) {
 
 Session::~Session() {
     Quit();
+    max.reset();
     host.reset();
     host::SystemInfo::Bind(nullptr);
     host::PlayerPrefs::Unbind(&prefs->App());
@@ -103,6 +117,8 @@ bool Session::Start() {
 void Session::Quit() {
     if (quitSent || !host) return;
     quitSent = true;
+    // The networks' rows reach the store before the quit makes the store durable.
+    if (max) max->Worker().Flush();
     host->NotifyQuit();
     for (const std::string& path : host->Content().UnmatchedOverrides())
         host::Log::Warning("--set " + path + " matched nothing in the scenes that were loaded");

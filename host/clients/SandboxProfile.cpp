@@ -2,19 +2,14 @@
 
 #include <stdexcept>
 
+#include "host/clients/ProfileJson.h"
+
 namespace host::clients {
 
 namespace {
 
-[[noreturn]] void Wrong(const std::string& where, const char* expected, const nlohmann::json& found) {
-    throw std::invalid_argument(where + ": expected " + expected + ", found " + found.type_name());
-}
-
-const nlohmann::json* Member(const nlohmann::json& object, const std::string& where, const char* key) {
-    if (!object.is_object()) Wrong(where, "an object", object);
-    auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
+using profile::Member;
+using profile::Wrong;
 
 void ReadTexts(const nlohmann::json& object, const std::string& where, const char* key, std::vector<std::string>& out) {
     const nlohmann::json* value = Member(object, where, key);
@@ -69,6 +64,7 @@ SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
             }
         }
     }
+    if (const auto* max = Member(sandbox, root, "max")) profile.Max = MaxProfile::FromJson(*max, root + ".max");
     return profile;
 }
 

@@ -23,8 +23,10 @@ namespace host::clients {
 
 class SandboxWorker {
 public:
-    // `client` is the service's name in the trace and the store ("firebase", ...).
-    SandboxWorker(std::string client, EventStore& store);
+    // `client` is the service's name in the trace and the store ("firebase", ...). Calls are
+    // traced as `analytics` records ({client, op, args}); with another `traceKind` ("ads") the
+    // record carries op and the arguments side by side ({op, network, format, ...}).
+    SandboxWorker(std::string client, EventStore& store, std::string traceKind = "analytics");
     // Writes what is still queued, then stops the thread.
     ~SandboxWorker();
     SandboxWorker(const SandboxWorker&) = delete;
@@ -56,6 +58,7 @@ private:
     bool WriteRecords(std::vector<EventRecord>& rows);
 
     std::string client;
+    std::string traceKind;
     EventStore& store;
     mutable std::mutex mutex;
     std::condition_variable wake;
