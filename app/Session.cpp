@@ -5,6 +5,8 @@
 #include "host/audio/AudioSystem.h"
 #include "host/clients/SandboxAnalyticsClients.h"
 #include "host/clients/SandboxTimeline.h"
+#include "host/clients/firebase/SandboxRemoteConfig.h"
+#include "host/android/OsBridge.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -58,7 +60,12 @@ Session::Session(const RunSettings& settings, Clock clock) {
     host->AddSystem<host::AudioSystem>();
     host->AddSystem<host::RenderSystem>();
     const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
-    host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
+    const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
+    auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    auto& timeline = *host->GetSystem<host::clients::SandboxTimeline>();
+    // Firebase application and Remote Config; the operating-system bridge (toasts).
+    host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
+    host->AddSystem<host::android::OsBridge>(timeline);
 }
 
 void Session::ApplyScreen(const RunSettings& settings) {

@@ -69,6 +69,8 @@ SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
             }
         }
     }
+    if (const auto* firebase = Member(sandbox, root, "firebase"))
+        profile.Firebase = RemoteConfigProfile::FromJson(*firebase, root + ".firebase");
     return profile;
 }
 

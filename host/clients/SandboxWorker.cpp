@@ -19,7 +19,8 @@ double Now() {
 
 std::int64_t NextCallSequence() { return callSequence.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-SandboxWorker::SandboxWorker(std::string c, EventStore& s) : client(std::move(c)), store(s) {
+SandboxWorker::SandboxWorker(std::string c, EventStore& s, std::string kind)
+    : client(std::move(c)), traceKind(std::move(kind)), store(s) {
     thread = std::thread([this] {
         SetThreadName(client + "-worker");
         Run();
@@ -46,7 +47,7 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        trace->Emit("analytics", {{"client", client}, {"op", op}, {"args", std::move(args)}});
+        trace->Emit(traceKind, {{"client", client}, {"op", op}, {"args", std::move(args)}});
     } else {
         item.makeArgs = std::move(makeArgs);
     }

@@ -18,5 +18,7 @@ GameAnalyticsClient& Services::GameAnalytics() { return Bound(gameAnalytics, "Ga
 AppMetricaClient& Services::AppMetrica() { return Bound(appMetrica, "AppMetrica"); }
 AdjustClient& Services::Adjust() { return Bound(adjust, "Adjust"); }
 HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
+FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase application"); }
+RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
 
 }  // namespace host::clients

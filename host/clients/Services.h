@@ -12,6 +12,8 @@ class GameAnalyticsClient;
 class AppMetricaClient;
 class AdjustClient;
 class HapticsClient;
+class FirebaseAppClient;
+class RemoteConfigClient;
 
 class Services {
 public:
@@ -21,12 +23,18 @@ public:
     static AppMetricaClient& AppMetrica();
     static AdjustClient& Adjust();
     static HapticsClient& Haptics();
+    static FirebaseAppClient& FirebaseApp();
+    static RemoteConfigClient& RemoteConfig();
+    // Whether a Remote Config client is bound (the services test it before they start).
+    static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
     static void Bind(AppMetricaClient* client) { appMetrica.store(client, std::memory_order_release); }
     static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
     static void Bind(HapticsClient* client) { haptics.store(client, std::memory_order_release); }
+    static void Bind(FirebaseAppClient* client) { firebaseApp.store(client, std::memory_order_release); }
+    static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -42,6 +50,8 @@ private:
     static inline std::atomic<AppMetricaClient*> appMetrica{nullptr};
     static inline std::atomic<AdjustClient*> adjust{nullptr};
     static inline std::atomic<HapticsClient*> haptics{nullptr};
+    static inline std::atomic<FirebaseAppClient*> firebaseApp{nullptr};
+    static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -49,5 +59,7 @@ template <> inline std::atomic<GameAnalyticsClient*>& Services::Slot() { return 
 template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return appMetrica; }
 template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
 template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptics; }
+template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return firebaseApp; }
+template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
 
 }  // namespace host::clients
