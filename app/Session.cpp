@@ -5,6 +5,8 @@
 #include "host/audio/AudioSystem.h"
 #include "host/clients/SandboxAnalyticsClients.h"
 #include "host/clients/SandboxTimeline.h"
+#include "host/clients/firebase/SandboxRemoteConfig.h"
+#include "host/android/OsBridge.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -70,6 +72,9 @@ Session::Session(const RunSettings& settings, Clock clock) {
     host->AddSystem<host::RenderSystem>();
     const host::clients::SandboxProfile profile = SandboxProfileOf(settings);
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    // Firebase application and Remote Config; the operating-system bridge (toasts).
+    host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
+    host->AddSystem<host::android::OsBridge>(timeline);
     adOverlay = std::make_unique<host::clients::AdOverlay>(clock == Clock::Virtual);
     max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), *adOverlay, profile.Max);
 }

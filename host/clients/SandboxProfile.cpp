@@ -65,6 +65,8 @@ SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox) {
         }
     }
     if (const auto* max = Member(sandbox, root, "max")) profile.Max = MaxProfile::FromJson(*max, root + ".max");
+    if (const auto* firebase = Member(sandbox, root, "firebase"))
+        profile.Firebase = RemoteConfigProfile::FromJson(*firebase, root + ".firebase");
     return profile;
 }
 

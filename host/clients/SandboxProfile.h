@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/clients/adjust/AdjustClient.h"
+#include "host/clients/firebase/RemoteConfigProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 #include "host/clients/max/MaxProfile.h"
 
@@ -22,6 +23,7 @@ struct SandboxProfile {
     GameAnalyticsSettings GameAnalytics;
     AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
     MaxProfile Max;
+    RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. Unknown members are left for

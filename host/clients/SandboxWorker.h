@@ -32,7 +32,7 @@ public:
     SandboxWorker(const SandboxWorker&) = delete;
     SandboxWorker& operator=(const SandboxWorker&) = delete;
 
-    // One call: a `k: "analytics"` trace record now, a store row soon. `name` is the event's
+    // One call: a trace record of the worker's kind now, a store row soon. `name` is the event's
     // own name for `lancer events --name`, empty when the operation has none. `makeArgs` gives
     // the call's arguments as JSON; it runs on the caller's thread only when a trace is written,
     // otherwise on the worker, so that a caller on an ad network's thread returns quickly.

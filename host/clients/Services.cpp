@@ -19,5 +19,7 @@ AppMetricaClient& Services::AppMetrica() { return Bound(appMetrica, "AppMetrica"
 AdjustClient& Services::Adjust() { return Bound(adjust, "Adjust"); }
 HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
 MaxClient& Services::Max() { return Bound(max, "MAX"); }
+FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase application"); }
+RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
 
 }  // namespace host::clients

@@ -13,6 +13,8 @@ class AppMetricaClient;
 class AdjustClient;
 class HapticsClient;
 class MaxClient;
+class FirebaseAppClient;
+class RemoteConfigClient;
 
 class Services {
 public:
@@ -23,6 +25,10 @@ public:
     static AdjustClient& Adjust();
     static HapticsClient& Haptics();
     static MaxClient& Max();
+    static FirebaseAppClient& FirebaseApp();
+    static RemoteConfigClient& RemoteConfig();
+    // Whether a Remote Config client is bound (the services test it before they start).
+    static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
@@ -30,6 +36,8 @@ public:
     static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
     static void Bind(HapticsClient* client) { haptics.store(client, std::memory_order_release); }
     static void Bind(MaxClient* client) { max.store(client, std::memory_order_release); }
+    static void Bind(FirebaseAppClient* client) { firebaseApp.store(client, std::memory_order_release); }
+    static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -46,6 +54,8 @@ private:
     static inline std::atomic<AdjustClient*> adjust{nullptr};
     static inline std::atomic<HapticsClient*> haptics{nullptr};
     static inline std::atomic<MaxClient*> max{nullptr};
+    static inline std::atomic<FirebaseAppClient*> firebaseApp{nullptr};
+    static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -54,5 +64,7 @@ template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return app
 template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
 template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptics; }
 template <> inline std::atomic<MaxClient*>& Services::Slot() { return max; }
+template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return firebaseApp; }
+template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
 
 }  // namespace host::clients
