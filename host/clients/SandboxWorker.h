@@ -23,16 +23,15 @@ namespace host::clients {
 
 class SandboxWorker {
 public:
-    // `client` is the service's name in the trace and the store ("firebase", ...). Calls are
-    // traced as `analytics` records ({client, op, args}); with another `traceKind` ("ads") the
-    // record carries op and the arguments side by side ({op, network, format, ...}).
+    // `client` is the service's name in the trace and the store ("firebase", ...); `traceKind`
+    // the kind of its trace records.
     SandboxWorker(std::string client, EventStore& store, std::string traceKind = "analytics");
     // Writes what is still queued, then stops the thread.
     ~SandboxWorker();
     SandboxWorker(const SandboxWorker&) = delete;
     SandboxWorker& operator=(const SandboxWorker&) = delete;
 
-    // One call: a `k: "analytics"` trace record now, a store row soon. `name` is the event's
+    // One call: a trace record of the worker's kind now, a store row soon. `name` is the event's
     // own name for `lancer events --name`, empty when the operation has none. `makeArgs` gives
     // the call's arguments as JSON; it runs on the caller's thread only when a trace is written,
     // otherwise on the worker, so that a caller on an ad network's thread returns quickly.
