@@ -57,25 +57,24 @@ fs::path FindContentRoot(const std::string& option) {
 }
 
 namespace {
-// --set sandbox.max.Interstitial.fill=0 writes config["sandbox"]["max"]["Interstitial"]["fill"]:
-// the sandbox profiles then read it as if the config file had said so.
+// --set sandbox.admob.Interstitial.fill=0 writes config["sandbox"]["admob"]["Interstitial"]["fill"],
+// so a profile value is set the same way from the config file and from the command line.
 void SetSandboxValue(nlohmann::json& config, const std::string& path, nlohmann::json value) {
     nlohmann::json* at = &config;
-    std::size_t start = 0;
+    std::size_t begin = 0;
     while (true) {
-        const std::size_t dot = path.find('.', start);
-        const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (key.empty()) throw std::runtime_error("--set " + path + ": an empty name between dots");
-        if (!at->is_object()) {
-            if (!at->is_null())
-                throw std::runtime_error("--set " + path + ": " + path.substr(0, start - 1) + " is not an object");
-            *at = nlohmann::json::object();
+        const std::size_t dot = path.find('.', begin);
+        const std::string name = path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+        if (name.empty()) throw std::runtime_error("--set " + path + ": an empty name in the path");
+        if (!at->is_object()) throw std::runtime_error("--set " + path + ": " + path.substr(0, begin - 1) + " is not an object");
+        if (dot == std::string::npos) {
+            (*at)[name] = std::move(value);
+            return;
         }
-        at = &(*at)[key];
-        if (dot == std::string::npos) break;
-        start = dot + 1;
+        at = &(*at)[name];
+        if (at->is_null()) *at = nlohmann::json::object();
+        begin = dot + 1;
     }
-    *at = std::move(value);
 }
 }  // namespace
 

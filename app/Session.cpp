@@ -21,17 +21,6 @@
 
 namespace app {
 
-namespace {
-host::clients::SandboxProfile SandboxProfileOf(const RunSettings& settings) {
-    const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
-    try {
-        return host::clients::SandboxProfile::FromJson(sandbox);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(std::string("the sandbox profile: ") + e.what());
-    }
-}
-}  // namespace
-
 Session::Session(const RunSettings& settings, Clock clock) {
     host::clients::SetThreadName("main");
     host::Trace::SetCurrent(&trace);
@@ -64,14 +53,16 @@ Session::Session(const RunSettings& settings, Clock clock) {
     ApplyScreen(settings);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
-    auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
+    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
     host->AddSystem<host::AudioSystem>();
     host->AddSystem<host::RenderSystem>();
-    const host::clients::SandboxProfile profile = SandboxProfileOf(settings);
+    const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
+    const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    auto& timeline = *host->GetSystem<host::clients::SandboxTimeline>();
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
     host->AddSystem<host::android::OsBridge>(timeline);

@@ -47,12 +47,7 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (traceKind == "analytics") {
-            trace->Emit("analytics", {{"client", client}, {"op", op}, {"args", std::move(args)}});
-        } else {
-            args["op"] = op;
-            trace->Emit(traceKind, std::move(args));
-        }
+        trace->Emit(traceKind, {{"client", client}, {"op", op}, {"args", std::move(args)}});
     } else {
         item.makeArgs = std::move(makeArgs);
     }

@@ -23,9 +23,8 @@ namespace host::clients {
 
 class SandboxWorker {
 public:
-    // `client` is the service's name in the trace and the store ("firebase", ...). Calls are
-    // traced as `analytics` records ({client, op, args}); with another `traceKind` ("ads") the
-    // record carries op and the arguments side by side ({op, network, format, ...}).
+    // `client` is the service's name in the trace and the store ("firebase", ...); `traceKind`
+    // the kind of its trace records.
     SandboxWorker(std::string client, EventStore& store, std::string traceKind = "analytics");
     // Writes what is still queued, then stops the thread.
     ~SandboxWorker();
