@@ -56,6 +56,25 @@ fs::path FindContentRoot(const std::string& option) {
     throw std::runtime_error("cannot find the game's content; pass --content DIR");
 }
 
+namespace {
+// Writes `value` at the dotted `path` ("sandbox.admob.Interstitial.fill") inside `config`,
+// making the objects on the way.
+void SetSandboxValue(nlohmann::json& config, const std::string& path, nlohmann::json value) {
+    nlohmann::json* at = &config;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', start);
+        const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (key.empty()) throw std::runtime_error("--set " + path + ": an empty name between dots");
+        if (!at->is_object()) throw std::runtime_error("--set " + path + ": \"" + key + "\" is inside a value that is not an object");
+        at = &(*at)[key];
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    *at = std::move(value);
+}
+}  // namespace
+
 void RunSettings::Resolve() {
     dataDir = dataDirOption.empty() ? DefaultDataDir() : fs::path(dataDirOption);
     EnsureWritableDirectory(dataDir);
@@ -90,6 +109,7 @@ void RunSettings::Resolve() {
             throw std::runtime_error("--set expects PATH=VALUE, found \"" + s + "\"");
         const std::string path = s.substr(0, eq), value = s.substr(eq + 1);
         if (path.rfind("device.", 0) == 0) deviceOverrides.emplace_back(path.substr(7), host::ParseOverrideValue(value));
+        else if (path.rfind("sandbox.", 0) == 0) SetSandboxValue(config, path, host::ParseOverrideValue(value));
         else contentOverrides.emplace_back(path, value);
     }
 }

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "host/audio/AudioSystem.h"
+#include "host/clients/AdOverlay.h"
 #include "host/clients/SandboxAnalyticsClients.h"
+#include "host/clients/admob/SandboxAdMob.h"
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
@@ -51,14 +53,19 @@ Session::Session(const RunSettings& settings, Clock clock) {
     ApplyScreen(settings);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
-    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
+    auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
     host->AddSystem<host::AudioSystem>();
     host->AddSystem<host::RenderSystem>();
     const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
-    host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
+    const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
+    auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    // The ad networks draw over the game. The window does not draw the overlay yet, so ads
+    // close by themselves in both shells for now.
+    auto& overlay = host->AddSystem<host::clients::AdOverlay>(true);
+    host->AddSystem<host::clients::SandboxAdMob>(timeline, analytics.Store(), overlay, profile.AdMob);
 }
 
 void Session::ApplyScreen(const RunSettings& settings) {

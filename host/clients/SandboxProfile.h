@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/clients/adjust/AdjustClient.h"
+#include "host/clients/admob/SandboxAdMobProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 
 namespace host::clients {
@@ -19,6 +20,7 @@ namespace host::clients {
 struct SandboxProfile {
     GameAnalyticsSettings GameAnalytics;
     AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
+    AdMobProfile AdMob;  // "admob", see SandboxAdMobProfile.h
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. Unknown members are left for

@@ -18,5 +18,6 @@ GameAnalyticsClient& Services::GameAnalytics() { return Bound(gameAnalytics, "Ga
 AppMetricaClient& Services::AppMetrica() { return Bound(appMetrica, "AppMetrica"); }
 AdjustClient& Services::Adjust() { return Bound(adjust, "Adjust"); }
 HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
+AdMobClient& Services::AdMob() { return Bound(admob, "AdMob"); }
 
 }  // namespace host::clients

@@ -12,6 +12,7 @@ class GameAnalyticsClient;
 class AppMetricaClient;
 class AdjustClient;
 class HapticsClient;
+class AdMobClient;
 
 class Services {
 public:
@@ -21,12 +22,14 @@ public:
     static AppMetricaClient& AppMetrica();
     static AdjustClient& Adjust();
     static HapticsClient& Haptics();
+    static AdMobClient& AdMob();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
     static void Bind(AppMetricaClient* client) { appMetrica.store(client, std::memory_order_release); }
     static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
     static void Bind(HapticsClient* client) { haptics.store(client, std::memory_order_release); }
+    static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -42,6 +45,7 @@ private:
     static inline std::atomic<AppMetricaClient*> appMetrica{nullptr};
     static inline std::atomic<AdjustClient*> adjust{nullptr};
     static inline std::atomic<HapticsClient*> haptics{nullptr};
+    static inline std::atomic<AdMobClient*> admob{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -49,5 +53,6 @@ template <> inline std::atomic<GameAnalyticsClient*>& Services::Slot() { return 
 template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return appMetrica; }
 template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
 template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptics; }
+template <> inline std::atomic<AdMobClient*>& Services::Slot() { return admob; }
 
 }  // namespace host::clients

@@ -1,0 +1,22 @@
+#pragma once
+// Reading sandbox profiles from the config: members by name, each checked for its shape, with
+// the member's full path in the message ("sandbox.admob.Interstitial.fill: expected a number,
+// found string"). Every reader leaves `out` alone when the member is absent or null.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace host::clients::profile_json {
+
+[[noreturn]] void Wrong(const std::string& where, const char* expected, const nlohmann::json& found);
+// The member `key` of `object` (which must be an object), or null when absent or null.
+const nlohmann::json* Member(const nlohmann::json& object, const std::string& where, const char* key);
+void ReadTexts(const nlohmann::json& object, const std::string& where, const char* key, std::vector<std::string>& out);
+void ReadText(const nlohmann::json& object, const std::string& where, const char* key, std::string& out);
+void ReadNumber(const nlohmann::json& object, const std::string& where, const char* key, double& out);
+void ReadInteger(const nlohmann::json& object, const std::string& where, const char* key, long long& out);
+void ReadInteger(const nlohmann::json& object, const std::string& where, const char* key, int& out);
+void ReadBool(const nlohmann::json& object, const std::string& where, const char* key, bool& out);
+
+}  // namespace host::clients::profile_json
