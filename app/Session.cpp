@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "host/audio/AudioSystem.h"
+#include "host/clients/AdOverlay.h"
 #include "host/clients/SandboxAnalyticsClients.h"
+#include "host/clients/admob/SandboxAdMob.h"
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/firebase/SandboxRemoteConfig.h"
 #include "host/android/OsBridge.h"
@@ -53,7 +55,7 @@ Session::Session(const RunSettings& settings, Clock clock) {
     ApplyScreen(settings);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
-    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
+    auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
@@ -62,12 +64,14 @@ Session::Session(const RunSettings& settings, Clock clock) {
     const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
     const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
-    auto& timeline = *host->GetSystem<host::clients::SandboxTimeline>();
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
     host->AddSystem<host::android::OsBridge>(timeline);
-    adOverlay = std::make_unique<host::clients::AdOverlay>(clock == Clock::Virtual);
-    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), *adOverlay, profile.Max);
+    // The ad networks draw over the game. The window does not draw the overlay yet, so ads
+    // close by themselves in both shells for now.
+    auto& overlay = host->AddSystem<host::clients::AdOverlay>(true);
+    host->AddSystem<host::clients::SandboxAdMob>(timeline, analytics.Store(), overlay, profile.AdMob);
+    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), overlay, profile.Max);
 }
 
 void Session::ApplyScreen(const RunSettings& settings) {

@@ -53,8 +53,6 @@ private:
     std::unique_ptr<host::Host> host;
     host::InputSystem* input = nullptr;
     bool quitSent = false;
-    // What the ad networks put over the game; headless runs close full-screen ads by themselves.
-    std::unique_ptr<host::clients::AdOverlay> adOverlay;
     // The ad networks need the timeline and the event store (host systems): they stop first.
     std::unique_ptr<host::clients::SandboxMax> max;
 };

@@ -103,15 +103,16 @@ std::uint64_t ShowFullScreen(AdOverlay& overlay, SandboxThread& thread, AdOverla
         if (overlay.CloseFullScreen(id) && shared->OnClosed) shared->OnClosed();
     };
     const bool rewarded = panel.Rewarded;
-    panel.RewardAt = panel.OpenedAt + shared->RewardSeconds;
+    const double openedAt = panel.OpenedAt;
+    panel.RewardAt = openedAt + shared->RewardSeconds;
     const std::uint64_t id =
         overlay.OpenFullScreen(std::move(panel), [&thread, close](std::uint64_t shown) { thread.After(0, [close, shown] { close(shown); }); });
     if (id == 0) return 0;
     if (rewarded)
-        thread.After(shared->RewardSeconds, [&overlay, shared, id] {
+        thread.At(openedAt + shared->RewardSeconds, [&overlay, shared, id] {
             if (overlay.GrantReward(id) && shared->OnReward) shared->OnReward();
         });
-    if (overlay.AutoClose()) thread.After(shared->StayUpSeconds, [close, id] { close(id); });
+    if (overlay.AutoClose()) thread.At(openedAt + shared->StayUpSeconds, [close, id] { close(id); });
     return id;
 }
 

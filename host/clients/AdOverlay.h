@@ -7,6 +7,7 @@
 // draw, and a user's tap on the close button reaches the network that opened the panel. Game
 // time keeps running under it, as on a phone. When the model is told to close full-screen ads
 // by itself (headless runs), the network that opened a panel closes it after its own time.
+// One per run, a host system added before the networks that draw on it.
 
 #include <cstdint>
 #include <functional>
@@ -15,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "host/core/Host.h"
+
 namespace host::clients {
 
 class SandboxThread;
 
-class AdOverlay {
+class AdOverlay final : public host::System {
 public:
     struct FullScreenPanel {
         std::uint64_t Id = 0;
@@ -98,7 +101,7 @@ private:
 // How a sandbox network runs one full-screen show on its thread: the panel goes up at once;
 // a rewarded format grants its reward when the countdown ends (if the panel is still up); the
 // panel comes down on a close request or, when the overlay closes ads by itself, after
-// `stayUpSeconds`. `onReward` and `onClosed` run on `thread`, each at most once, and nothing is
+// `stayUpSeconds`. Both times count from the panel's OpenedAt. `onReward` and `onClosed` run on `thread`, each at most once, and nothing is
 // rewarded after the close. Returns the panel's id, or 0 (nothing scheduled) when another
 // full-screen ad is up. The overlay must outlive the thread.
 struct FullScreenShow {

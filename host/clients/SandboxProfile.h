@@ -14,6 +14,7 @@
 
 #include "host/clients/adjust/AdjustClient.h"
 #include "host/clients/firebase/RemoteConfigProfile.h"
+#include "host/clients/admob/SandboxAdMobProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 #include "host/clients/max/MaxProfile.h"
 
@@ -24,6 +25,7 @@ struct SandboxProfile {
     AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
     MaxProfile Max;
     RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
+    AdMobProfile AdMob;  // "admob", see SandboxAdMobProfile.h
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. Unknown members are left for

@@ -36,6 +36,10 @@ public:
 
     // Runs `task` on this thread once the clock has passed `delaySeconds` from now. Any thread.
     void After(double delaySeconds, std::function<void()> task);
+    // Runs `task` once the clock has reached `seconds` (at once if it has).
+    void At(double seconds, std::function<void()> task);
+    // The timeline's time.
+    double Now() const;
     // Tasks waiting (not yet run).
     std::size_t Waiting() const;
 

@@ -54,6 +54,18 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     Push(std::move(item));
 }
 
+void SandboxWorker::Store(std::string_view op, std::string name, nlohmann::json args) {
+    Item item;
+    item.record.Time = Now();
+    item.record.Seq = NextCallSequence();
+    item.record.Client = client;
+    item.record.Op = std::string(op);
+    item.record.Name = std::move(name);
+    item.record.Thread = ThreadName();
+    item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Push(std::move(item));
+}
+
 void SandboxWorker::Post(std::function<void()> task) {
     Item item;
     item.task = std::move(task);

@@ -36,6 +36,9 @@ public:
     // the call's arguments as JSON; it runs on the caller's thread only when a trace is written,
     // otherwise on the worker, so that a caller on an ad network's thread returns quickly.
     void Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs);
+    // One call or answer of a client that traces in its own kind (the ad networks' `ads`
+    // records): a store row only.
+    void Store(std::string_view op, std::string name, nlohmann::json args);
     // Runs `task` on the worker thread once everything recorded before it is written.
     void Post(std::function<void()> task);
     // Returns once everything recorded or posted before the call was handled: written (or kept

@@ -21,5 +21,6 @@ HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
 MaxClient& Services::Max() { return Bound(max, "MAX"); }
 FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase application"); }
 RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
+AdMobClient& Services::AdMob() { return Bound(admob, "AdMob"); }
 
 }  // namespace host::clients

@@ -15,6 +15,7 @@ class HapticsClient;
 class MaxClient;
 class FirebaseAppClient;
 class RemoteConfigClient;
+class AdMobClient;
 
 class Services {
 public:
@@ -29,6 +30,7 @@ public:
     static RemoteConfigClient& RemoteConfig();
     // Whether a Remote Config client is bound (the services test it before they start).
     static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
+    static AdMobClient& AdMob();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
@@ -38,6 +40,7 @@ public:
     static void Bind(MaxClient* client) { max.store(client, std::memory_order_release); }
     static void Bind(FirebaseAppClient* client) { firebaseApp.store(client, std::memory_order_release); }
     static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
+    static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -56,6 +59,7 @@ private:
     static inline std::atomic<MaxClient*> max{nullptr};
     static inline std::atomic<FirebaseAppClient*> firebaseApp{nullptr};
     static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
+    static inline std::atomic<AdMobClient*> admob{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -66,5 +70,6 @@ template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptic
 template <> inline std::atomic<MaxClient*>& Services::Slot() { return max; }
 template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return firebaseApp; }
 template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
+template <> inline std::atomic<AdMobClient*>& Services::Slot() { return admob; }
 
 }  // namespace host::clients

@@ -18,7 +18,7 @@ std::array<MaxFormatProfile, MAX_FORMAT_COUNT> MaxProfile::Defaults() {
 }
 
 MaxProfile MaxProfile::FromJson(const nlohmann::json& max, const std::string& where) {
-    using namespace profile;
+    using namespace profile_json;
     MaxProfile p;
     if (max.is_null()) return p;
     if (!max.is_object()) Wrong(where, "an object", max);
