@@ -36,6 +36,11 @@ void OsBridge::ShowToast(std::string text, ToastLength length) {
     });
 }
 
+void OsBridge::OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    if (auto* trace = host::Trace::Current()) trace->Emit("os", {{"op", "openURL"}, {"url", url}});
+}
+
 std::optional<Toast> OsBridge::VisibleToast(double now) const {
     std::lock_guard lock(toastsMutex);
     for (const Toast& t : toasts)

@@ -39,6 +39,12 @@ public:
     // Posts the toast to the UI thread, which makes it and shows it (traced `os`, op "toast").
     void ShowToast(std::string text, ToastLength length = ToastLength::Short);
 
+    // Asks the system to open an address (the browser, the store), as given, even when empty.
+    // Main thread; traced `os`, op "openURL".
+    void OpenURL(const std::string& url);
+    // Every address opened so far, in order. Main thread.
+    const std::vector<std::string>& OpenedURLs() const { return openedUrls; }
+
     // The toast on screen at `now` (the unscaled clock), if any.
     std::optional<Toast> VisibleToast(double now) const;
     // Every toast shown so far, in order.
@@ -48,6 +54,7 @@ private:
     clients::SandboxTimeline& timeline;
     mutable std::mutex toastsMutex;  // written on the UI thread, read by the window
     std::vector<Toast> toasts;
+    std::vector<std::string> openedUrls;
     clients::SandboxThread uiThread;  // last: stops before the toasts go
 };
 
