@@ -79,24 +79,27 @@ bool ConfigValue::BooleanValue() const {
     NotA("a boolean", Text);
 }
 
-double ConfigValue::DoubleValue() const {
-    if (Text.empty()) return 0;  // an empty value reads as zero, as a missing one does
-    const char* begin = Text.c_str();
+namespace {
+// The whole text as a number (strtod, strtoll): no blanks around it, nothing after it, in range.
+template <class Parse> auto WholeNumber(const std::string& text, const char* type, Parse parse) {
+    const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || errno == ERANGE || std::isspace(static_cast<unsigned char>(*begin))) NotA("a number", Text);
+    const auto v = parse(begin, &end);
+    if (end == begin || *end != '\0' || errno == ERANGE || std::isspace(static_cast<unsigned char>(*begin))) NotA(type, text);
     return v;
+}
+}  // namespace
+
+// An empty value reads as zero, as a missing one does.
+double ConfigValue::DoubleValue() const {
+    if (Text.empty()) return 0;
+    return WholeNumber(Text, "a number", [](const char* b, char** e) { return std::strtod(b, e); });
 }
 
 std::int64_t ConfigValue::LongValue() const {
     if (Text.empty()) return 0;
-    const char* begin = Text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(begin, &end, 10);
-    if (end == begin || *end != '\0' || errno == ERANGE || std::isspace(static_cast<unsigned char>(*begin))) NotA("an integer", Text);
-    return v;
+    return WholeNumber(Text, "an integer", [](const char* b, char** e) { return std::strtoll(b, e, 10); });
 }
 
 std::vector<std::pair<std::string, std::string>> ParseRemoteConfigTemplate(std::string_view text) {
