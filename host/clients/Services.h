@@ -42,6 +42,10 @@ public:
     static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
     static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
 
+    // The bound client of a kind, or null: for code that may outlive its client (a component
+    // letting go of its subscriptions at the end of a run).
+    template <class T> static T* Find() { return Slot<T>().load(std::memory_order_acquire); }
+
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
         T* expected = client;

@@ -87,6 +87,16 @@ bool SandboxMax::IsInitialized() const {
 
 void SandboxMax::ShowMediationDebugger() { Record("showDebugger", nlohmann::json::object()); }
 
+MaxProfile SandboxMax::Profile() const {
+    std::lock_guard lock(mutex);
+    return profile;
+}
+
+void SandboxMax::SetFormatProfile(MaxFormat format, const MaxFormatProfile& formatProfile) {
+    std::lock_guard lock(mutex);
+    profile[format] = formatProfile;
+}
+
 // ---------------------------------------------------------------- callbacks
 
 int SandboxMax::Subscribe(MaxFormat format, MaxListener listener) {
@@ -251,7 +261,11 @@ void SandboxMax::Displayed(const std::string& unit, std::uint64_t generation) {
         format = u.format;
         ad = u.ad;
     }
-    const MaxFormatProfile& f = profile[format];
+    MaxFormatProfile f;
+    {
+        std::lock_guard lock(mutex);
+        f = profile[format];
+    }
     const bool rewarding = format == MaxFormat::Rewarded || format == MaxFormat::RewardedInterstitial;
     AdOverlay::FullScreenPanel panel;
     panel.Network = CLIENT;

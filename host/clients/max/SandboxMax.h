@@ -57,7 +57,9 @@ public:
     // What a window would draw of a banner or MREC unit; nullopt before it is created.
     std::optional<AdOverlay::BannerView> Banner(const std::string& unit) const;
 
-    const MaxProfile& Profile() const { return profile; }
+    MaxProfile Profile() const;
+    // Changes how a format behaves from now on (a debug panel, a test). Any thread.
+    void SetFormatProfile(MaxFormat format, const MaxFormatProfile& formatProfile);
     SandboxWorker& Worker() { return worker; }
     SandboxThread& Thread() { return thread; }
 
@@ -93,7 +95,7 @@ private:
     void ChangeView(const Unit& u, const std::function<void(AdOverlay::BannerView&)>& change);
     MaxAdInfo NewAd(MaxFormat format, const std::string& unit) const;
 
-    const MaxProfile profile;
+    MaxProfile profile;  // formats under the lock
     SandboxTimeline& timeline;
     AdOverlay& overlay;
     SandboxWorker worker;

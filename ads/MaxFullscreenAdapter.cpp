@@ -1,0 +1,113 @@
+#include "ads/MaxFullscreenAdapter.h"
+
+#include "ads/AdsPolicySeam.h"
+#include "ads/MaxRetry.h"
+#include "host/clients/Services.h"
+#include "services/Print.h"
+#include "services/SDKManager.h"
+
+namespace KestrelvaneMediation {
+
+using host::clients::MaxClient;
+using host::clients::Services;
+
+MaxFullscreenAdapter::MaxFullscreenAdapter(host::clients::MaxFormat f, std::string defaultUnit)
+    : ADID(std::move(defaultUnit)), format(f) {}
+
+void MaxFullscreenAdapter::Load() {
+    if (!SDKManager::MaxMediationIsInitialized) return;
+    Services::Max().LoadAd(format, ADID);
+}
+
+bool MaxFullscreenAdapter::IsLoaded() const { return Services::Max().IsAdReady(format, ADID); }
+
+void MaxFullscreenAdapter::HookCallBacks() {
+    MaxClient& client = Services::Max();
+    if (subscription) client.Unsubscribe(subscription);
+    host::clients::MaxListener l;
+    // The network's thread only packs the answer and queues it for the main thread.
+    l.OnAdLoaded = [this](const std::string&, const host::clients::MaxAdInfo&) {
+        life.Post([](MaxFullscreenAdapter& self) { self.OnLoaded(); });
+    };
+    l.OnAdLoadFailed = [this](const std::string&, const host::clients::MaxErrorInfo& error) {
+        life.Post([error](MaxFullscreenAdapter& self) { self.OnFailed(error); });
+    };
+    l.OnAdDisplayFailed = [this](const std::string&, const host::clients::MaxErrorInfo& error, const host::clients::MaxAdInfo&) {
+        life.Post([error](MaxFullscreenAdapter& self) { self.OnFailedToDisplay(error); });
+    };
+    l.OnAdHidden = [this](const std::string&, const host::clients::MaxAdInfo&) {
+        life.Post([](MaxFullscreenAdapter& self) { self.OnDismissed(); });
+    };
+    // Revenue is reported at once, from the network's thread.
+    l.OnAdRevenuePaid = [this](const std::string&, const host::clients::MaxAdInfo& adInfo) {
+        ReportRevenue(adInfo, PaidPlacement());
+    };
+    AddCallbacks(l);
+    subscription = client.Subscribe(format, std::move(l));
+}
+
+void MaxFullscreenAdapter::OnDestroy() {
+    // After this no callback of the network runs into the adapter.
+    if (subscription)
+        if (MaxClient* client = Services::Find<MaxClient>()) client->Unsubscribe(subscription);
+    subscription = 0;
+}
+
+void MaxFullscreenAdapter::Operations(host::OperationVisitor& v) {
+    v("Load", std::function<void()>([this] { Load(); }));
+    v("HookCallBacks", std::function<void()>([this] { HookCallBacks(); }));
+    v("DisableAdsShowingBool", std::function<void()>([this] { DisableAdsShowingBool(); }));
+}
+
+void MaxFullscreenAdapter::DisableAdsShowingBool() { AdsPolicySeam::AdShowing(false); }
+
+bool MaxFullscreenAdapter::ShowReady(const std::string& _placement, const std::vector<std::string>& log,
+                                     const std::function<void()>& beforeShow) {
+    if (!IsLoaded()) return false;
+    if (Print::IsEnabled()) Print::DisplayMessage(log);
+    placement = _placement;
+    SetPaidPlacement(_placement);
+    AdsPolicySeam::AdShowing(true);
+    if (beforeShow) beforeShow();
+    // The network gets no placement: the revenue reports carry it.
+    Services::Max().ShowAd(format, ADID);
+    return true;
+}
+
+void MaxFullscreenAdapter::OnLoaded() {
+    callbackreceived = true;
+    Print::Log({Print::servercallback, adName, " loaded"});
+    RetryAttempt() = 0;
+}
+
+void MaxFullscreenAdapter::OnFailed(const host::clients::MaxErrorInfo& error) {
+    callbackreceived = true;
+    ++RetryAttempt();
+    const float delay = MaxRetryDelaySeconds(RetryAttempt());
+    Print::Log({Print::servercallback, adName, " failed to load with error code", host::clients::MaxErrorCodeName(error.Code)});
+    Invoke(&MaxFullscreenAdapter::Load, delay);
+}
+
+void MaxFullscreenAdapter::OnFailedToDisplay(const host::clients::MaxErrorInfo& error) {
+    Print::Log({Print::servercallback, adName, DisplayFailedText(), host::clients::MaxErrorCodeName(error.Code)});
+    Invoke(&MaxFullscreenAdapter::DisableAdsShowingBool, 1.0f);
+    Load();
+}
+
+void MaxFullscreenAdapter::OnDismissed() {
+    Print::Log({Print::servercallback, adName, " dismissed"});
+    Load();
+    Invoke(&MaxFullscreenAdapter::DisableAdsShowingBool, 1.0f);
+}
+
+void MaxFullscreenAdapter::SetPaidPlacement(const std::string& value) {
+    std::lock_guard lock(paidPlacementMutex);
+    paidPlacement = value;
+}
+
+std::string MaxFullscreenAdapter::PaidPlacement() const {
+    std::lock_guard lock(paidPlacementMutex);
+    return paidPlacement;
+}
+
+}  // namespace KestrelvaneMediation
