@@ -66,6 +66,7 @@ void SetSandboxValue(nlohmann::json& config, const std::string& path, nlohmann::
         const std::size_t dot = path.find('.', start);
         const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (key.empty()) throw std::runtime_error("--set " + path + ": an empty name between dots");
+        if (at->is_null()) *at = nlohmann::json::object();
         if (!at->is_object()) throw std::runtime_error("--set " + path + ": \"" + key + "\" is inside a value that is not an object");
         at = &(*at)[key];
         if (dot == std::string::npos) break;
