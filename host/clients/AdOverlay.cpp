@@ -106,7 +106,7 @@ std::uint64_t ShowFullScreen(AdOverlay& overlay, SandboxThread& thread, AdOverla
     const double openedAt = panel.OpenedAt;
     panel.RewardAt = openedAt + shared->RewardSeconds;
     const std::uint64_t id =
-        overlay.OpenFullScreen(std::move(panel), [&thread, close](std::uint64_t shown) { thread.After(0, [close, shown] { close(shown); }); });
+        overlay.OpenFullScreen(std::move(panel), [&thread, close](std::uint64_t shown) { thread.After(SandboxThread::SOON, [close, shown] { close(shown); }); });
     if (id == 0) return 0;
     if (rewarded)
         thread.At(openedAt + shared->RewardSeconds, [&overlay, shared, id] {

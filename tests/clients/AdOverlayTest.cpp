@@ -65,10 +65,10 @@ TEST_F(OverlayFixture, ATapBeforeTheCountdownEndsClosesOnceAndForfeitsTheReward)
     timeline.AdvanceTo(2);
     EXPECT_TRUE(overlay.RequestClose());
     EXPECT_FALSE(overlay.RequestClose()) << "a second tap while the close is on its way";
-    timeline.AdvanceTo(2);  // the next frame: the network has answered the tap
-    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@2.000000"}));
+    timeline.AdvanceTo(2.1);  // the next frame: the network has answered the tap
+    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@2.100000"}));
     timeline.AdvanceTo(20);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@2.000000"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@2.100000"}));
     EXPECT_FALSE(overlay.FullScreen());
     EXPECT_FALSE(overlay.RequestClose());
 }
@@ -91,8 +91,8 @@ TEST_F(ManualOverlayFixture, WithoutAutoCloseThePanelWaitsForTheUser) {
     timeline.AdvanceTo(600);
     EXPECT_TRUE(overlay.FullScreen());
     EXPECT_TRUE(overlay.RequestClose());
-    timeline.AdvanceTo(600);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@600.000000"}));
+    timeline.AdvanceTo(600.1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"closed@600.100000"}));
 }
 
 TEST(AdOverlay, BannersAreChangedInPlaceAndRemoved) {

@@ -121,7 +121,7 @@ TEST_F(SandboxAdMobTest, AShownInterstitialIsAPanelThatPaysAndClosesAfterItsTime
     Subscribe(*ad);
     ad->Show("Level Win");
     EXPECT_FALSE(ad->CanShowAd());
-    At(1);
+    At(1.01);
     auto panel = overlay.FullScreen();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->Network, "admob");
@@ -145,7 +145,7 @@ TEST_F(SandboxAdMobTest, AShownInterstitialIsAPanelThatPaysAndClosesAfterItsTime
 
     // Shown ads are used up.
     ad->Show("Again");
-    At(5);
+    At(5.01);
     EXPECT_EQ(Heard().back(), "showFailed 1");
 }
 
@@ -154,42 +154,46 @@ TEST_F(SandboxAdMobTest, ARewardedAdRewardsAfterItsCountdownUnlessClosedFirst) {
     for (bool tapEarly : {false, true}) {
         SCOPED_TRACE(tapEarly ? "closed at 1 s" : "left to close");
         heard.clear();
-        const double t0 = timeline.Now();
+        const double t0 = timeline.Now() + 0.01;  // when it loads and is shown
         auto ad = LoadOne(AdMobFormat::Rewarded, OWN_UNIT, t0);
         ASSERT_TRUE(ad);
         Subscribe(*ad);
         ad->OnAdPaid = nullptr;
         ad->Show("Revive", [this](const AdMobReward& r) { Note("reward " + r.Type); });
-        At(t0);
+        At(t0 + 0.01);
         ASSERT_TRUE(overlay.FullScreen());
         EXPECT_TRUE(overlay.FullScreen()->Rewarded);
         EXPECT_DOUBLE_EQ(overlay.FullScreen()->CountdownAt(t0 + 1), 2);
         if (tapEarly) {
             At(t0 + 1);
             EXPECT_TRUE(overlay.RequestClose());
+            At(t0 + 1.01);
         }
         At(t0 + 10);
         EXPECT_EQ(Heard(), tapEarly ? (std::vector<std::string>{"loaded", "closed"})
                                     : (std::vector<std::string>{"loaded", "reward coins", "closed"}));
+        EXPECT_FALSE(overlay.FullScreen());
     }
 }
 
 TEST_F(SandboxAdMobTest, ShowsFailToOpenByTheProfileRateOrWhileAnotherAdIsUp) {
     Start({{"Interstitial", {{"latencyMin", 0}, {"latencyMax", 0}, {"showFailRate", 1}}},
            {"AppOpen", {{"latencyMin", 0}, {"latencyMax", 0}}}});
-    auto failing = LoadOne(AdMobFormat::Interstitial, OWN_UNIT, 0);
+    auto failing = LoadOne(AdMobFormat::Interstitial, OWN_UNIT, 0.01);
+    ASSERT_TRUE(failing);
     Subscribe(*failing);
     failing->Show("Level Win");
-    At(0.01);
+    At(0.02);
     EXPECT_EQ(Heard().back(), "showFailed 0");
     EXPECT_FALSE(overlay.FullScreen());
 
-    auto first = LoadOne(AdMobFormat::AppOpen, OWN_UNIT, 0.02);
-    auto second = LoadOne(AdMobFormat::AppOpen, OWN_UNIT, 0.03);
+    auto first = LoadOne(AdMobFormat::AppOpen, OWN_UNIT, 0.03);
+    auto second = LoadOne(AdMobFormat::AppOpen, OWN_UNIT, 0.04);
+    ASSERT_TRUE(first && second);
     Subscribe(*second);
     first->Show("");
     second->Show("");
-    At(0.04);
+    At(0.05);
     EXPECT_EQ(Heard().back(), "showFailed 3");
 }
 
@@ -208,7 +212,7 @@ TEST_F(SandboxAdMobTest, ABannerShowsOnceFilledPaysPerImpressionAndRefreshes) {
 
     view->SetPosition(12, -3);
     view->Show();
-    At(1);
+    At(1.01);
     EXPECT_TRUE(overlay.Banners()[0].Visible);
     EXPECT_TRUE(overlay.Banners()[0].FixedPosition);
     EXPECT_EQ(overlay.Banners()[0].X, 12);

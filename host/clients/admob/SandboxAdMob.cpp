@@ -50,7 +50,7 @@ public:
         const State was = state.exchange(State::Shown);
         auto self = shared_from_this();
         const double calledAt = network.Now();
-        network.thread.After(0, [self, was, calledAt, placement, onReward = std::move(onReward)] {
+        network.thread.After(SandboxThread::SOON, [self, was, calledAt, placement, onReward = std::move(onReward)] {
             self->Open(was, calledAt, placement, onReward);
         });
     }
@@ -143,7 +143,7 @@ public:
         }
         auto self = shared_from_this();
         const double calledAt = network.Now();
-        network.thread.After(0, [self, generation, calledAt] {
+        network.thread.After(SandboxThread::SOON, [self, generation, calledAt] {
             self->ScheduleFill(generation, calledAt + self->network.LoadLatency(self->format));
         });
     }
@@ -161,7 +161,7 @@ public:
         }
         if (payNow) {
             auto self = shared_from_this();
-            network.thread.After(0, [self] { self->Pay(); });
+            network.thread.After(SandboxThread::SOON, [self] { self->Pay(); });
         }
     }
 
@@ -309,7 +309,7 @@ void SandboxAdMob::Load(AdMobFormat format, const std::string& unit, const AdMob
     Report("load", format, unit);
     if (format == AdMobFormat::Banner || format == AdMobFormat::SqaureBanner) {
         // Banners load through their views; a misdirected request is answered as the network does.
-        thread.After(0, [this, format, unit, callback = std::move(callback)] {
+        thread.After(SandboxThread::SOON, [this, format, unit, callback = std::move(callback)] {
             const AdMobError error{0, "Internal error: banners load through a banner view.", ""};
             Report("callback", format, unit, ErrorFields(error), "loadFailed");
             if (callback) callback(nullptr, error);
@@ -317,7 +317,7 @@ void SandboxAdMob::Load(AdMobFormat format, const std::string& unit, const AdMob
         return;
     }
     const double calledAt = Now();
-    thread.After(0, [this, format, unit, calledAt, callback = std::move(callback)] {
+    thread.After(SandboxThread::SOON, [this, format, unit, calledAt, callback = std::move(callback)] {
         const bool fills = Fills(format, unit);
         thread.At(calledAt + LoadLatency(format), [this, format, unit, fills, callback] {
             if (fills) {
