@@ -92,6 +92,8 @@ public:
     virtual void InitializeSdk() = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ShowMediationDebugger() = 0;
+    // The network's own log output (the services' verbose switch).
+    virtual void SetVerboseLogging(bool enabled) = 0;
 
     // ---- callbacks ----
     // Returns a subscription id. After Unsubscribe returns, the listener is never called again.

@@ -87,6 +87,8 @@ bool SandboxMax::IsInitialized() const {
 
 void SandboxMax::ShowMediationDebugger() { Record("showDebugger", nlohmann::json::object()); }
 
+void SandboxMax::SetVerboseLogging(bool enabled) { Record("setVerboseLogging", {{"enabled", enabled}}); }
+
 MaxProfile SandboxMax::Profile() const {
     std::lock_guard lock(mutex);
     return profile;

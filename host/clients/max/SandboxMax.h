@@ -37,6 +37,7 @@ public:
     void InitializeSdk() override;
     bool IsInitialized() const override;
     void ShowMediationDebugger() override;
+    void SetVerboseLogging(bool enabled) override;
 
     int Subscribe(MaxFormat format, MaxListener listener) override;
     void Unsubscribe(int subscription) override;
