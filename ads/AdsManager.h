@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "ads/AdsLoadingOrder.h"
+#include "ads/AdsPolicyLink.h"
 #include "ads/BannerPosition.h"
 #include "ads/BannerSize.h"
 #include "ads/BannerType.h"
 #include "ads/InterstitialType.h"
-#include "host/core/Component.h"
 #include "host/core/Ref.h"
+#include "services/AdsManagerBase.h"
 
 namespace KestrelvaneMediation {
 
@@ -25,7 +26,7 @@ class SDKManager;
 class AdMobManager;
 class MaxManager;
 
-class AdsManager : public host::Component {
+class AdsManager : public AdsManagerBase {
     HOST_COMPONENT(AdsManager)
 public:
     // The start-up ad step is over (shown, skipped or not applicable); false to true once a run.
@@ -35,8 +36,7 @@ public:
     static inline bool IsAdShowing = false;
 
     // ---- settings ----
-    // While on, the mediation network is used only on devices above 2048 MB.
-    bool DeviceAbove2GB = true;
+    // DeviceAbove2GB (the above-2-GB switch) is the base's.
     host::Ref<host::Object> NoVideoToast;
     host::Ref<SDKManager> sDKManager;
     host::Ref<MaxManager> maxAds;
@@ -57,21 +57,20 @@ public:
     bool CanShowAdNow = false;
 
     void Fields(host::FieldVisitor& v) override;
+    // The adapters reach this policy through the link while it lives.
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     // ---- facts the gates read ----
     // The store holds a non-zero "RemoveAds"; read at every use.
     static bool IsAdsRemoved();
-    // System memory above 1024 MB.
-    bool IsDeviceValid() const;
-    // The above-2-GB switch is off, or system memory is above 2048 MB.
-    bool IsDeviceAbove2GB() const;
     double AdTimeExtraForDebug() const { return AdTimeExtra; }
     bool IsReviewboolEnabled() const;
     bool IsAdsAreRemovedOrReviewboolEnabled() const;
 
     // ---- the start-up ad ----
-    void ShowSplashAd(int sessionnumber, bool serverValue);
+    void ShowSplashAd(int sessionnumber, bool serverValue) override;
     void SplashAdIsShown();
     bool IsSplashInterstitialLoaded() const;
     bool IsAppOpenLoaded() const;
@@ -98,27 +97,38 @@ public:
 
     // ---- cool-down ----
     // Primes the first cool-down: START_AD_TIME on the first session when above 0, else AD_TIME.
-    void ResetTimerOnStartAdTime();
+    void ResetTimerOnStartAdTime() override;
     void ResetAdTimer();
 
+    // ---- the networks' start ----
+    void InitializeAdmob() override;
+    void InitializeMaxMediation() override;
+    void SetMediationVerbose(bool value) override;
+
     // ---- the start-up loading sequence ----
-    // Waits for the networks' start-up, then runs StartRequestingAds as its own sequence.
-    // Started on this component: StartCoroutine(StartLoadingAds()).
-    host::Routine StartLoadingAds();
+    // Starts, on this component, the wait for the networks' start-up, which then runs
+    // StartRequestingAds as a sequence of its own.
+    void StartLoadingAds() override;
     host::Routine StartRequestingAds();
     // A self-destroying count-down object named `timerName` that runs the callback after
     // `_time` seconds of game time.
     void StartRequestTimeOut(const std::string& timerName, int _time, std::function<void()> FinishedCallBack);
 
 private:
+    // What the adapters may ask of the policy: ads removed, and the full-screen flag.
+    struct AdapterLink final : AdsPolicyLink {
+        bool IsAdShowingNow() const override { return AdsManager::IsAdShowing; }
+        void SetAdShowing(bool showing) override { AdsManager::IsAdShowing = showing; }
+        bool AdsRemoved() const override { return AdsManager::IsAdsRemoved(); }
+    };
+    AdapterLink link;
+
     // The gate shared by every full-screen show: not removed/review (rewarded videos: review
     // only), memory above 1024 MB, no full-screen ad up.
     bool FullScreenGatesPass(bool rewardedVideo) const;
     bool BannersAllowed() const;
     void SplashAdIsShownLater();
-    // One entry of the loading sequence: requests the format when its condition holds and
-    // waits for its answer or time-out.
-    host::Routine RequestOne(KestrelvaneMediation::AdsLoadingOrder entry);
+    host::Routine WaitForNetworks();
 };
 
 }  // namespace KestrelvaneMediation
