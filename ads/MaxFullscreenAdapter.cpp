@@ -1,6 +1,6 @@
 #include "ads/MaxFullscreenAdapter.h"
 
-#include "ads/AdsPolicySeam.h"
+#include "ads/AdsPolicyLink.h"
 #include "ads/MaxRetry.h"
 #include "host/clients/Services.h"
 #include "services/Print.h"
@@ -60,7 +60,7 @@ void MaxFullscreenAdapter::Operations(host::OperationVisitor& v) {
     v("DisableAdsShowingBool", std::function<void()>([this] { DisableAdsShowingBool(); }));
 }
 
-void MaxFullscreenAdapter::DisableAdsShowingBool() { AdsPolicySeam::AdShowing(false); }
+void MaxFullscreenAdapter::DisableAdsShowingBool() { AdsPolicyLink::Current().SetAdShowing(false); }
 
 bool MaxFullscreenAdapter::ShowReady(const std::string& _placement, const std::vector<std::string>& log,
                                      const std::function<void()>& beforeShow) {
@@ -68,7 +68,7 @@ bool MaxFullscreenAdapter::ShowReady(const std::string& _placement, const std::v
     if (Print::IsEnabled()) Print::DisplayMessage(log);
     placement = _placement;
     paidPlacement->Set(_placement);
-    AdsPolicySeam::AdShowing(true);
+    AdsPolicyLink::Current().SetAdShowing(true);
     if (beforeShow) beforeShow();
     // The network gets no placement: the revenue reports carry it.
     Services::Max().ShowAd(format, ADID);

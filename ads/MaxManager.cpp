@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "ads/AdsPolicySeam.h"
+#include "ads/AdsPolicyLink.h"
 #include "ads/MaxBannerScript.h"
 #include "ads/MaxIntersititialScript.h"
 #include "ads/MaxRewardedVideoScript.h"
@@ -69,7 +69,7 @@ void MaxManager::OnNetworkReady() {
     SDKManager::MaxMediationIsInitialized = true;
     // The flag and the hooks change in the same main-thread step: the loading sequence, which
     // waits for the flag, never requests a format before its answers are hooked.
-    const bool removed = AdsPolicySeam::AdsRemoved();
+    const bool removed = AdsPolicyLink::Current().AdsRemoved();
     if (IsUsingBanner() && !removed) maxBannerScript->HookCallBacks();
     if (IsUsingSqaureBanner() && !removed) maxSqaureBannerScript->HookCallBacks();
     if (IsUsingInterstitial() && !removed) maxIntersititialScript->HookCallBacks();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsPolicySeam.h"
+#include "ads/AdsPolicyLink.h"
 #include "ads/MaxBannerScript.h"
 #include "ads/MaxIntersititialScript.h"
 #include "ads/MaxManager.h"
@@ -24,11 +24,12 @@
 #include "host/device/SystemInfo.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
-struct FakeAdsPolicy final : KestrelvaneMediation::AdsPolicySeam {
+struct FakeAdsPolicy final : KestrelvaneMediation::AdsPolicyLink {
     bool removed = false;
     bool showing = false;
-    bool IsAdsRemoved() const override { return removed; }
+    bool IsAdShowingNow() const override { return showing; }
     void SetAdShowing(bool value) override { showing = value; }
+    bool AdsRemoved() const override { return removed; }
 };
 
 class MaxFixture : public AnalyticsFixture {
@@ -42,7 +43,7 @@ protected:
         timeline = &host->AddSystem<host::clients::SandboxTimeline>(true);
         store = host::clients::EventStore::Open(storeDir.Path());
         KestrelvaneMediation::ThreadDispatcher::Initialize();
-        KestrelvaneMediation::AdsPolicySeam::Bind(&policy);
+        KestrelvaneMediation::AdsPolicyLink::Bind(&policy);
         device.SystemMemoryMB = 4096;
         device.AdvertisingId = "38400000-8cf0-11bd-b23e-10b96e40000d";
         host::SystemInfo::Bind(&device);
@@ -50,7 +51,7 @@ protected:
     }
     void TearDown() override {
         network.reset();  // the network's thread stops before the host and its timeline go
-        KestrelvaneMediation::AdsPolicySeam::Unbind(&policy);
+        KestrelvaneMediation::AdsPolicyLink::Unbind(&policy);
         host::SystemInfo::Bind(nullptr);
         AnalyticsFixture::TearDown();
         host::Trace::SetCurrent(nullptr);
