@@ -168,6 +168,23 @@ TEST_F(SandboxMaxTest, ALoadBeforeTheNetworkHasStartedFails) {
     EXPECT_EQ(heard.Events(), (std::vector<std::string>{"failed u1 Unspecified"}));
 }
 
+TEST_F(SandboxMaxTest, AskedToStartAgainItAnswersAgain) {
+    std::atomic<int> answers{0};
+    network = std::make_unique<SandboxMax>(timeline, *store, overlay, profile);
+    network->SetSdkInitializedCallback([&](const MaxSdkConfiguration& c) {
+        EXPECT_TRUE(c.IsSuccessfullyInitialized);
+        ++answers;
+    });
+    network->InitializeSdk();
+    network->InitializeSdk();  // while starting: the one answer
+    At(profile.InitLatency);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(network->IsInitialized());
+    network->InitializeSdk();  // started: answered again at once
+    At(profile.InitLatency);
+    EXPECT_EQ(answers, 2);
+}
+
 TEST_F(SandboxMaxTest, ItsRowsMaskTheKeyAndAddUpInTheEventsSummary) {
     profile[MaxFormat::Interstitial].Revenue = 0.0125;
     auto& max = Start();

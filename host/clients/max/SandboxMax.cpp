@@ -67,16 +67,20 @@ void SandboxMax::SetInvokeEventsOnMainThread(bool onMainThread) {
 
 void SandboxMax::InitializeSdk() {
     Record("initialize", nlohmann::json::object());
+    double latency;
     {
         std::lock_guard lock(mutex);
-        if (initializing || isInitialized) return;  // the network starts once
+        if (initializing) return;  // its answer is on the way
         initializing = true;
+        // The network starts once; asked again, it answers again at once.
+        latency = isInitialized ? 0 : profile.InitLatency;
     }
-    thread.After(profile.InitLatency, [this] {
+    thread.After(latency, [this] {
         InitializedCallback callback;
         {
             std::lock_guard lock(mutex);
             isInitialized = true;
+            initializing = false;
             callback = initialized;
         }
         Record("callback", {{"event", "initialized"}}, "initialized");
