@@ -44,13 +44,15 @@ void MaxBannerAdapter::HookCallBacks() {
     MaxClient& client = Services::Max();
     if (subscription) client.Unsubscribe(subscription);
     host::clients::MaxListener l;
-    l.OnAdLoaded = [this](const std::string&, const host::clients::MaxAdInfo&) {
-        life.Post([](MaxBannerAdapter& self) { self.OnLoaded(); });
+    using Life = MainThreadLife<MaxBannerAdapter>;
+    // The listeners hold the lifeline, not the adapter: an answer in flight may outlive it.
+    l.OnAdLoaded = [self = life.Share()](const std::string&, const host::clients::MaxAdInfo&) {
+        Life::Post(self, [](MaxBannerAdapter& a) { a.OnLoaded(); });
     };
-    l.OnAdLoadFailed = [this](const std::string&, const host::clients::MaxErrorInfo& error) {
-        life.Post([error](MaxBannerAdapter& self) { self.OnFailed(error); });
+    l.OnAdLoadFailed = [self = life.Share()](const std::string&, const host::clients::MaxErrorInfo& error) {
+        Life::Post(self, [error](MaxBannerAdapter& a) { a.OnFailed(error); });
     };
-    l.OnAdRevenuePaid = [this](const std::string&, const host::clients::MaxAdInfo& adInfo) { ReportRevenue(adInfo); };
+    l.OnAdRevenuePaid = [route = Revenue()](const std::string&, const host::clients::MaxAdInfo& adInfo) { route(adInfo); };
     subscription = client.Subscribe(format, std::move(l));
 }
 

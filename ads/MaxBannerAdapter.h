@@ -41,8 +41,9 @@ protected:
     // After the unit is created: its size.
     virtual void SizeUnit() {}
     virtual const char* LoadFailedText() const = 0;
-    // On the network's thread: the revenue report of the format.
-    virtual void ReportRevenue(const host::clients::MaxAdInfo& adInfo) = 0;
+    // The revenue report of the format; runs on the network's thread.
+    using RevenueRoute = void (*)(const host::clients::MaxAdInfo& adInfo);
+    virtual RevenueRoute Revenue() const = 0;
     host::clients::MaxFormat Format() const { return format; }
 
 private:

@@ -27,6 +27,8 @@ void MaxBannerScript::SizeUnit() {
     else if (_bannersize == BannerSize::Adaptive) client.SetBannerExtraParameter(ADID, "adaptive_banner", "false");
 }
 
-void MaxBannerScript::ReportRevenue(const host::clients::MaxAdInfo& adInfo) { AnalyticsManager::BannerMaxEvent(adInfo); }
+MaxBannerScript::RevenueRoute MaxBannerScript::Revenue() const {
+    return [](const host::clients::MaxAdInfo& adInfo) { AnalyticsManager::BannerMaxEvent(adInfo); };
+}
 
 }  // namespace KestrelvaneMediation

@@ -23,7 +23,7 @@ protected:
     bool& ShowingFlag() override { return SimpleBannerIsShowing; }
     void SizeUnit() override;
     const char* LoadFailedText() const override { return " failed to load with error code: "; }
-    void ReportRevenue(const host::clients::MaxAdInfo& adInfo) override;
+    RevenueRoute Revenue() const override;
 };
 
 }  // namespace KestrelvaneMediation

@@ -26,28 +26,29 @@ void MaxFullscreenAdapter::HookCallBacks() {
     if (subscription) client.Unsubscribe(subscription);
     host::clients::MaxListener l;
     // The network's thread only packs the answer and queues it for the main thread.
-    l.OnAdLoaded = [this](const std::string&, const host::clients::MaxAdInfo&) {
-        life.Post([](MaxFullscreenAdapter& self) { self.OnLoaded(); });
+    const Life::Handle self = life.Share();
+    l.OnAdLoaded = [self](const std::string&, const host::clients::MaxAdInfo&) {
+        Life::Post(self, [](MaxFullscreenAdapter& a) { a.OnLoaded(); });
     };
-    l.OnAdLoadFailed = [this](const std::string&, const host::clients::MaxErrorInfo& error) {
-        life.Post([error](MaxFullscreenAdapter& self) { self.OnFailed(error); });
+    l.OnAdLoadFailed = [self](const std::string&, const host::clients::MaxErrorInfo& error) {
+        Life::Post(self, [error](MaxFullscreenAdapter& a) { a.OnFailed(error); });
     };
-    l.OnAdDisplayFailed = [this](const std::string&, const host::clients::MaxErrorInfo& error, const host::clients::MaxAdInfo&) {
-        life.Post([error](MaxFullscreenAdapter& self) { self.OnFailedToDisplay(error); });
+    l.OnAdDisplayFailed = [self](const std::string&, const host::clients::MaxErrorInfo& error, const host::clients::MaxAdInfo&) {
+        Life::Post(self, [error](MaxFullscreenAdapter& a) { a.OnFailedToDisplay(error); });
     };
-    l.OnAdHidden = [this](const std::string&, const host::clients::MaxAdInfo&) {
-        life.Post([](MaxFullscreenAdapter& self) { self.OnDismissed(); });
+    l.OnAdHidden = [self](const std::string&, const host::clients::MaxAdInfo&) {
+        Life::Post(self, [](MaxFullscreenAdapter& a) { a.OnDismissed(); });
     };
     // Revenue is reported at once, from the network's thread.
-    l.OnAdRevenuePaid = [this](const std::string&, const host::clients::MaxAdInfo& adInfo) {
-        ReportRevenue(adInfo, PaidPlacement());
+    l.OnAdRevenuePaid = [route = Revenue(), placementNow = paidPlacement](const std::string&, const host::clients::MaxAdInfo& adInfo) {
+        route(adInfo, placementNow->Get());
     };
-    AddCallbacks(l);
+    AddCallbacks(l, self);
     subscription = client.Subscribe(format, std::move(l));
 }
 
 void MaxFullscreenAdapter::OnDestroy() {
-    // After this no callback of the network runs into the adapter.
+    // No new answer comes; one already on its way finds the lifeline cut.
     if (subscription)
         if (MaxClient* client = Services::Find<MaxClient>()) client->Unsubscribe(subscription);
     subscription = 0;
@@ -66,7 +67,7 @@ bool MaxFullscreenAdapter::ShowReady(const std::string& _placement, const std::v
     if (!IsLoaded()) return false;
     if (Print::IsEnabled()) Print::DisplayMessage(log);
     placement = _placement;
-    SetPaidPlacement(_placement);
+    paidPlacement->Set(_placement);
     AdsPolicyLink::Current().SetAdShowing(true);
     if (beforeShow) beforeShow();
     // The network gets no placement: the revenue reports carry it.
@@ -100,14 +101,14 @@ void MaxFullscreenAdapter::OnDismissed() {
     Invoke(&MaxFullscreenAdapter::DisableAdsShowingBool, 1.0f);
 }
 
-void MaxFullscreenAdapter::SetPaidPlacement(const std::string& value) {
-    std::lock_guard lock(paidPlacementMutex);
-    paidPlacement = value;
+void MaxFullscreenAdapter::PaidPlacement::Set(const std::string& value) {
+    std::lock_guard lock(mutex);
+    text = value;
 }
 
-std::string MaxFullscreenAdapter::PaidPlacement() const {
-    std::lock_guard lock(paidPlacementMutex);
-    return paidPlacement;
+std::string MaxFullscreenAdapter::PaidPlacement::Get() const {
+    std::lock_guard lock(mutex);
+    return text;
 }
 
 }  // namespace KestrelvaneMediation

@@ -6,6 +6,7 @@
 // failed display loads again at once and releases the ads manager's IsAdShowing 1 s later.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,27 +49,33 @@ protected:
     virtual int& RetryAttempt() = 0;
     // The log text of a failed display (the formats differ in a colon).
     virtual const char* DisplayFailedText() const = 0;
-    // On the network's thread: the revenue report of the format.
-    virtual void ReportRevenue(const host::clients::MaxAdInfo& adInfo, const std::string& placement) = 0;
+    using Life = MainThreadLife<MaxFullscreenAdapter>;
+    // The revenue report of the format; runs on the network's thread.
+    using RevenueRoute = void (*)(const host::clients::MaxAdInfo& adInfo, const std::string& placement);
+    virtual RevenueRoute Revenue() const = 0;
     // Adds the format's own callbacks (the reward) to the subscription.
-    virtual void AddCallbacks(host::clients::MaxListener&) {}
+    virtual void AddCallbacks(host::clients::MaxListener&, const Life::Handle&) {}
 
     void OnLoaded();
     void OnFailed(const host::clients::MaxErrorInfo& error);
     void OnFailedToDisplay(const host::clients::MaxErrorInfo& error);
     void OnDismissed();
 
-    MainThreadLife<MaxFullscreenAdapter> life{this};
+    Life life{this};
 
 private:
-    void SetPaidPlacement(const std::string& value);
-    std::string PaidPlacement() const;
+    // The placement as the paid callback reads it on the network's thread; shared with the
+    // subscription, which may outlive the adapter by one answer.
+    struct PaidPlacement {
+        mutable std::mutex mutex;
+        std::string text;
+        void Set(const std::string& value);
+        std::string Get() const;
+    };
 
     host::clients::MaxFormat format;
     int subscription = 0;
-    // The placement as the paid callback reads it on the network's thread.
-    mutable std::mutex paidPlacementMutex;
-    std::string paidPlacement;
+    std::shared_ptr<PaidPlacement> paidPlacement = std::make_shared<PaidPlacement>();
 };
 
 }  // namespace KestrelvaneMediation

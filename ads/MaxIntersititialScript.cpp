@@ -19,8 +19,10 @@ void MaxIntersititialScript::Fields(host::FieldVisitor& v) {
 
 void MaxIntersititialScript::Show(const std::string& _placement) { ShowReady(_placement, {Print::adcall, adName, "True"}); }
 
-void MaxIntersititialScript::ReportRevenue(const host::clients::MaxAdInfo& adInfo, const std::string& paidPlacement) {
-    AnalyticsManager::InterstitialMaxEvent(adInfo, paidPlacement);
+MaxIntersititialScript::RevenueRoute MaxIntersititialScript::Revenue() const {
+    return [](const host::clients::MaxAdInfo& adInfo, const std::string& placement) {
+        AnalyticsManager::InterstitialMaxEvent(adInfo, placement);
+    };
 }
 
 }  // namespace KestrelvaneMediation

@@ -20,7 +20,7 @@ public:
 protected:
     int& RetryAttempt() override { return interstitialRetryAttempt; }
     const char* DisplayFailedText() const override { return " failed to display with error code: "; }
-    void ReportRevenue(const host::clients::MaxAdInfo& adInfo, const std::string& placement) override;
+    RevenueRoute Revenue() const override;
 };
 
 }  // namespace KestrelvaneMediation

@@ -35,15 +35,18 @@ void MaxRewardedInterstitialScript::HookEvents() {
     if (subscription) client.Unsubscribe(subscription);
     host::clients::MaxListener l;
     using Self = MaxRewardedInterstitialScript;
-    l.OnAdLoaded = [this](const std::string&, const MaxAdInfo&) {
-        life.Post([](Self& self) {
+    using Life = MainThreadLife<Self>;
+    // The listeners hold the lifeline, not the adapter: an answer in flight may outlive it.
+    const Life::Handle handle = life.Share();
+    l.OnAdLoaded = [handle](const std::string&, const MaxAdInfo&) {
+        Life::Post(handle, [](Self& self) {
             self._iscallbackreceived = true;
             host::Log::Info("Rewarded interstitial ad loaded");
             self.rewardedInterstitialRetryAttempt = 0;
         });
     };
-    l.OnAdLoadFailed = [this](const std::string&, const MaxErrorInfo& error) {
-        life.Post([error](Self& self) {
+    l.OnAdLoadFailed = [handle](const std::string&, const MaxErrorInfo& error) {
+        Life::Post(handle, [error](Self& self) {
             self._iscallbackreceived = true;
             ++self.rewardedInterstitialRetryAttempt;
             const float delay = MaxRetryDelaySeconds(self.rewardedInterstitialRetryAttempt);
@@ -51,26 +54,26 @@ void MaxRewardedInterstitialScript::HookEvents() {
             self.Invoke(&Self::Load, delay);
         });
     };
-    l.OnAdDisplayFailed = [this](const std::string&, const MaxErrorInfo& error, const MaxAdInfo&) {
-        life.Post([error](Self& self) {
+    l.OnAdDisplayFailed = [handle](const std::string&, const MaxErrorInfo& error, const MaxAdInfo&) {
+        Life::Post(handle, [error](Self& self) {
             host::Log::Info("Rewarded interstitial ad failed to display with error code: " + MaxErrorCodeName(error.Code));
             self.Load();
         });
     };
-    l.OnAdHidden = [this](const std::string&, const MaxAdInfo&) {
-        life.Post([](Self& self) {
+    l.OnAdHidden = [handle](const std::string&, const MaxAdInfo&) {
+        Life::Post(handle, [](Self& self) {
             host::Log::Info("Rewarded interstitial ad dismissed");
             self.Load();
         });
     };
-    l.OnAdDisplayed = [this](const std::string&, const MaxAdInfo&) {
-        life.Post([](Self&) { host::Log::Info("Rewarded interstitial ad displayed"); });
+    l.OnAdDisplayed = [handle](const std::string&, const MaxAdInfo&) {
+        Life::Post(handle, [](Self&) { host::Log::Info("Rewarded interstitial ad displayed"); });
     };
-    l.OnAdClicked = [this](const std::string&, const MaxAdInfo&) {
-        life.Post([](Self&) { host::Log::Info("Rewarded interstitial ad clicked"); });
+    l.OnAdClicked = [handle](const std::string&, const MaxAdInfo&) {
+        Life::Post(handle, [](Self&) { host::Log::Info("Rewarded interstitial ad clicked"); });
     };
-    l.OnAdReceivedReward = [this](const std::string&, const host::clients::MaxReward&, const MaxAdInfo&) {
-        life.Post([](Self&) { host::Log::Info("Rewarded interstitial ad received reward"); });
+    l.OnAdReceivedReward = [handle](const std::string&, const host::clients::MaxReward&, const MaxAdInfo&) {
+        Life::Post(handle, [](Self&) { host::Log::Info("Rewarded interstitial ad received reward"); });
     };
     // Only logged: this format's revenue is not reported.
     l.OnAdRevenuePaid = [](const std::string&, const MaxAdInfo&) { host::Log::Info("Rewarded interstitial ad revenue paid"); };

@@ -31,9 +31,9 @@ void MaxRewardedVideoScript::Show(const std::string& _placement, std::function<v
     });
 }
 
-void MaxRewardedVideoScript::AddCallbacks(host::clients::MaxListener& l) {
-    l.OnAdReceivedReward = [this](const std::string&, const host::clients::MaxReward&, const host::clients::MaxAdInfo&) {
-        life.Post([](MaxFullscreenAdapter& self) { static_cast<MaxRewardedVideoScript&>(self).OnReward(); });
+void MaxRewardedVideoScript::AddCallbacks(host::clients::MaxListener& l, const Life::Handle& self) {
+    l.OnAdReceivedReward = [self](const std::string&, const host::clients::MaxReward&, const host::clients::MaxAdInfo&) {
+        Life::Post(self, [](MaxFullscreenAdapter& a) { static_cast<MaxRewardedVideoScript&>(a).OnReward(); });
     };
 }
 
@@ -57,8 +57,10 @@ void MaxRewardedVideoScript::GiveReward() {
     }
 }
 
-void MaxRewardedVideoScript::ReportRevenue(const host::clients::MaxAdInfo& adInfo, const std::string& paidPlacement) {
-    AnalyticsManager::RewardedMaxEvent(adInfo, paidPlacement);
+MaxRewardedVideoScript::RevenueRoute MaxRewardedVideoScript::Revenue() const {
+    return [](const host::clients::MaxAdInfo& adInfo, const std::string& placement) {
+        AnalyticsManager::RewardedMaxEvent(adInfo, placement);
+    };
 }
 
 }  // namespace KestrelvaneMediation

@@ -30,8 +30,8 @@ public:
 protected:
     int& RetryAttempt() override { return rewardedRetryAttempt; }
     const char* DisplayFailedText() const override { return " failed to display with error code"; }
-    void ReportRevenue(const host::clients::MaxAdInfo& adInfo, const std::string& placement) override;
-    void AddCallbacks(host::clients::MaxListener& l) override;
+    RevenueRoute Revenue() const override;
+    void AddCallbacks(host::clients::MaxListener& l, const Life::Handle& self) override;
 
 private:
     void OnReward();

@@ -17,6 +17,8 @@ void MaxSqaureBannerScript::Fields(host::FieldVisitor& v) {
     v("callbackreceived", callbackreceived);
 }
 
-void MaxSqaureBannerScript::ReportRevenue(const host::clients::MaxAdInfo& adInfo) { AnalyticsManager::MrecMaxEvent(adInfo); }
+MaxSqaureBannerScript::RevenueRoute MaxSqaureBannerScript::Revenue() const {
+    return [](const host::clients::MaxAdInfo& adInfo) { AnalyticsManager::MrecMaxEvent(adInfo); };
+}
 
 }  // namespace KestrelvaneMediation

@@ -20,7 +20,7 @@ public:
 protected:
     bool& ShowingFlag() override { return SqaureBannerIsShowing; }
     const char* LoadFailedText() const override { return " failed to load with error code"; }
-    void ReportRevenue(const host::clients::MaxAdInfo& adInfo) override;
+    RevenueRoute Revenue() const override;
 };
 
 }  // namespace KestrelvaneMediation

@@ -28,8 +28,8 @@ struct FakeAdsPolicy final : KestrelvaneMediation::AdsPolicyLink {
     bool removed = false;
     bool showing = false;
     bool IsAdShowingNow() const override { return showing; }
-    bool AdsRemoved() const override { return removed; }
     void SetAdShowing(bool value) override { showing = value; }
+    bool AdsRemoved() const override { return removed; }
 };
 
 class MaxFixture : public AnalyticsFixture {

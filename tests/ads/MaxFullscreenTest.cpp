@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "ads/MaxRewardedInterstitialScript.h"
 #include "tests/ads/MaxFixture.h"
 
 using host::clients::MaxFormat;
@@ -217,4 +218,26 @@ TEST_F(MaxFullscreen, APaidImpressionReachesTheFourAnalyticsClients) {
     EXPECT_NE(byClient["appmetrica.reportAdRevenue"].dump().find("level win"), std::string::npos);
     EXPECT_NE(byClient["gameanalytics.ad"].dump().find("Level Win"), std::string::npos);
     EXPECT_NE(all.find("0.0125"), std::string::npos);
+}
+
+TEST_F(MaxFullscreen, TheRewardedInterstitialLogsToTheHostWhateverTheSwitchAndLeavesIsAdShowingAlone) {
+    Logging(false);  // its lines do not depend on the services' logging
+    Started(Steady());
+    auto& adapter = manager->gameObject().AddComponent<KestrelvaneMediation::MaxRewardedInterstitialScript>();
+    adapter.ADID = "5e0c7a9b13d2f486";
+    adapter.HookEvents();  // subscribes, then loads
+    ASSERT_EQ(Ads("load").size(), 1u);
+    Run(0.6);
+    EXPECT_TRUE(adapter.IsCallBackReceived());
+    EXPECT_TRUE(adapter.IsLoaded());
+    EXPECT_TRUE(LogHas("Rewarded interstitial ad loaded"));
+    adapter.Show();
+    EXPECT_FALSE(policy.showing);
+    Run(3.5);
+    for (const char* line : {"Rewarded interstitial ad displayed", "Rewarded interstitial ad revenue paid",
+                             "Rewarded interstitial ad received reward", "Rewarded interstitial ad dismissed"})
+        EXPECT_TRUE(LogHas(line)) << line;
+    // Loaded again after the close; revenue is only logged, never reported.
+    EXPECT_EQ(Ads("load").size(), 2u);
+    for (auto& call : clients.Calls()) EXPECT_NE(call.Op, "trackAdRevenue") << call;
 }

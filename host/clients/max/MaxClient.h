@@ -96,7 +96,9 @@ public:
     virtual void SetVerboseLogging(bool enabled) = 0;
 
     // ---- callbacks ----
-    // Returns a subscription id. After Unsubscribe returns, the listener is never called again.
+    // Returns a subscription id. After Unsubscribe no new answer reaches the listener; one
+    // already being raised on the network's thread may still, so a listener holds what it
+    // needs rather than its subscriber.
     virtual int Subscribe(MaxFormat format, MaxListener listener) = 0;
     virtual void Unsubscribe(int subscription) = 0;
 

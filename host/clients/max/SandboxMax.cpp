@@ -35,8 +35,12 @@ void SandboxMax::Answer(const char* event, MaxFormat format, const std::string& 
 }
 
 template <class F> void SandboxMax::Raise(MaxFormat format, F&& raise) {
-    std::lock_guard lock(listenersMutex);
-    for (Subscription& s : listeners)
+    std::shared_ptr<const Subscriptions> now;
+    {
+        std::lock_guard lock(listenersMutex);
+        now = listeners;
+    }
+    for (const Subscription& s : *now)
         if (s.format == format) raise(s.listener);
 }
 
@@ -63,16 +67,20 @@ void SandboxMax::SetInvokeEventsOnMainThread(bool onMainThread) {
 
 void SandboxMax::InitializeSdk() {
     Record("initialize", nlohmann::json::object());
+    double latency;
     {
         std::lock_guard lock(mutex);
-        if (initializing || isInitialized) return;  // the network starts once
+        if (initializing) return;  // its answer is on the way
         initializing = true;
+        // The network starts once; asked again, it answers again at once.
+        latency = isInitialized ? 0 : profile.InitLatency;
     }
-    thread.After(profile.InitLatency, [this] {
+    thread.After(latency, [this] {
         InitializedCallback callback;
         {
             std::lock_guard lock(mutex);
             isInitialized = true;
+            initializing = false;
             callback = initialized;
         }
         Record("callback", {{"event", "initialized"}}, "initialized");
@@ -103,14 +111,18 @@ void SandboxMax::SetFormatProfile(MaxFormat format, const MaxFormatProfile& form
 
 int SandboxMax::Subscribe(MaxFormat format, MaxListener listener) {
     std::lock_guard lock(listenersMutex);
+    auto next = std::make_shared<Subscriptions>(*listeners);
     const int id = nextSubscription++;
-    listeners.push_back({id, format, std::move(listener)});
+    next->push_back({id, format, std::move(listener)});
+    listeners = std::move(next);
     return id;
 }
 
 void SandboxMax::Unsubscribe(int subscription) {
     std::lock_guard lock(listenersMutex);
-    std::erase_if(listeners, [&](const Subscription& s) { return s.id == subscription; });
+    auto next = std::make_shared<Subscriptions>(*listeners);
+    std::erase_if(*next, [&](const Subscription& s) { return s.id == subscription; });
+    listeners = std::move(next);
 }
 
 // ---------------------------------------------------------------- loads
@@ -161,7 +173,7 @@ void SandboxMax::LoadAd(MaxFormat format, const std::string& unit) {
             }
             const MaxErrorInfo error{MaxErrorCode::Unspecified, "The SDK is not initialized"};
             Answer("loadFailed", f, unit, {{"code", error.Code}, {"message", error.Message}});
-            Raise(f, [&](MaxListener& l) { if (l.OnAdLoadFailed) l.OnAdLoadFailed(unit, error); });
+            Raise(f, [&](const MaxListener& l) { if (l.OnAdLoadFailed) l.OnAdLoadFailed(unit, error); });
         });
         return;
     }
@@ -203,14 +215,14 @@ void SandboxMax::FinishLoad(const std::string& unit, std::uint64_t generation, b
     }
     if (fills) {
         Answer("loaded", format, unit, {{"latency", latency}, {"networkName", ad.NetworkName}});
-        Raise(format, [&](MaxListener& l) { if (l.OnAdLoaded) l.OnAdLoaded(unit, ad); });
+        Raise(format, [&](const MaxListener& l) { if (l.OnAdLoaded) l.OnAdLoaded(unit, ad); });
         if (impression) {
             std::lock_guard lock(mutex);
             BannerImpressionLocked(units[unit], unit);
         }
     } else {
         Answer("loadFailed", format, unit, {{"latency", latency}, {"code", error.Code}, {"message", error.Message}});
-        Raise(format, [&](MaxListener& l) { if (l.OnAdLoadFailed) l.OnAdLoadFailed(unit, error); });
+        Raise(format, [&](const MaxListener& l) { if (l.OnAdLoadFailed) l.OnAdLoadFailed(unit, error); });
     }
 }
 
@@ -246,7 +258,7 @@ void SandboxMax::ShowAd(MaxFormat format, const std::string& unit, const std::st
                                  refusal ? MaxErrorCodeName(refusal) : "The ad failed to display"};
         thread.After(profile.DisplayLatency, [this, format, unit, error, ad] {
             Answer("showFailed", format, unit, {{"placement", ad.Placement}, {"code", error.Code}, {"message", error.Message}});
-            Raise(format, [&](MaxListener& l) { if (l.OnAdDisplayFailed) l.OnAdDisplayFailed(unit, error, ad); });
+            Raise(format, [&](const MaxListener& l) { if (l.OnAdDisplayFailed) l.OnAdDisplayFailed(unit, error, ad); });
         });
         return;
     }
@@ -291,20 +303,20 @@ void SandboxMax::Displayed(const std::string& unit, std::uint64_t generation) {
         }
         const MaxErrorInfo error{MaxErrorCode::FullscreenAdAlreadyShowing, "Another full-screen ad is showing"};
         Answer("showFailed", format, unit, {{"placement", ad.Placement}, {"code", error.Code}, {"message", error.Message}});
-        Raise(format, [&](MaxListener& l) { if (l.OnAdDisplayFailed) l.OnAdDisplayFailed(unit, error, ad); });
+        Raise(format, [&](const MaxListener& l) { if (l.OnAdDisplayFailed) l.OnAdDisplayFailed(unit, error, ad); });
         return;
     }
     Answer("shown", format, unit, {{"placement", ad.Placement}});
-    Raise(format, [&](MaxListener& l) { if (l.OnAdDisplayed) l.OnAdDisplayed(unit, ad); });
+    Raise(format, [&](const MaxListener& l) { if (l.OnAdDisplayed) l.OnAdDisplayed(unit, ad); });
     // The impression is paid as it is displayed.
     Answer("paid", format, unit, {{"placement", ad.Placement}, {"revenue", ad.Revenue}, {"networkName", ad.NetworkName}});
-    Raise(format, [&](MaxListener& l) { if (l.OnAdRevenuePaid) l.OnAdRevenuePaid(unit, ad); });
+    Raise(format, [&](const MaxListener& l) { if (l.OnAdRevenuePaid) l.OnAdRevenuePaid(unit, ad); });
 }
 
 void SandboxMax::Reward(MaxFormat format, const std::string& unit, const MaxAdInfo& ad) {
     const MaxReward reward{"reward", 1};
     Answer("reward", format, unit, {{"placement", ad.Placement}, {"label", reward.Label}, {"amount", reward.Amount}});
-    Raise(format, [&](MaxListener& l) { if (l.OnAdReceivedReward) l.OnAdReceivedReward(unit, reward, ad); });
+    Raise(format, [&](const MaxListener& l) { if (l.OnAdReceivedReward) l.OnAdReceivedReward(unit, reward, ad); });
 }
 
 void SandboxMax::Closed(const std::string& unit, std::uint64_t generation) {
@@ -320,7 +332,7 @@ void SandboxMax::Closed(const std::string& unit, std::uint64_t generation) {
         ad = u.ad;
     }
     Answer("closed", format, unit, {{"placement", ad.Placement}});
-    Raise(format, [&](MaxListener& l) { if (l.OnAdHidden) l.OnAdHidden(unit, ad); });
+    Raise(format, [&](const MaxListener& l) { if (l.OnAdHidden) l.OnAdHidden(unit, ad); });
 }
 
 // ---------------------------------------------------------------- banners and MRECs
@@ -368,7 +380,7 @@ void SandboxMax::BannerImpressionLocked(Unit& u, const std::string& unit) {
     thread.After(0, [this, format, unit, ad] {
         Answer("shown", format, unit);
         Answer("paid", format, unit, {{"revenue", ad.Revenue}, {"networkName", ad.NetworkName}});
-        Raise(format, [&](MaxListener& l) { if (l.OnAdRevenuePaid) l.OnAdRevenuePaid(unit, ad); });
+        Raise(format, [&](const MaxListener& l) { if (l.OnAdRevenuePaid) l.OnAdRevenuePaid(unit, ad); });
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -83,7 +84,7 @@ private:
     // One trace record and store row; `fields` are the record's own (format, unit, ...).
     void Record(const char* op, nlohmann::json fields, std::string event = {});
     void Answer(const char* event, MaxFormat format, const std::string& unit, nlohmann::json more = nlohmann::json::object());
-    // Calls `raise` for each listener of `format`, under the listeners' lock.
+    // Calls `raise` for each listener of `format` subscribed when the answer is raised.
     template <class F> void Raise(MaxFormat format, F&& raise);
     Draw DrawLoad(MaxFormat format);
     // Starts a load of `unit` (locked by the caller); the answer comes after the drawn latency.
@@ -107,13 +108,16 @@ private:
     bool initializing = false, isInitialized = false;
     RandomGenerator random;
 
-    std::mutex listenersMutex;  // held while listeners run, so Unsubscribe waits for them
     struct Subscription {
         int id;
         MaxFormat format;
         MaxListener listener;
     };
-    std::vector<Subscription> listeners;
+    using Subscriptions = std::vector<Subscription>;
+    // Replaced, never changed in place: an answer runs the listeners of its moment without a
+    // lock, so a listener may queue work for a main thread that is itself subscribing.
+    std::mutex listenersMutex;
+    std::shared_ptr<const Subscriptions> listeners = std::make_shared<Subscriptions>();
     int nextSubscription = 1;
 
     SandboxThread thread;  // last: stops first, before the state its answers touch
