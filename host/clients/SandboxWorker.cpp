@@ -36,7 +36,7 @@ SandboxWorker::~SandboxWorker() {
     thread.join();
 }
 
-void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
+SandboxWorker::Item SandboxWorker::Stamped(std::string_view op, std::string name) const {
     Item item;
     item.record.Time = Now();
     item.record.Seq = NextCallSequence();
@@ -44,6 +44,11 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     item.record.Op = std::string(op);
     item.record.Name = std::move(name);
     item.record.Thread = ThreadName();
+    return item;
+}
+
+void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
+    Item item = Stamped(op, std::move(name));
     if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -55,13 +60,7 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
 }
 
 void SandboxWorker::Store(std::string_view op, std::string name, nlohmann::json args) {
-    Item item;
-    item.record.Time = Now();
-    item.record.Seq = NextCallSequence();
-    item.record.Client = client;
-    item.record.Op = std::string(op);
-    item.record.Name = std::move(name);
-    item.record.Thread = ThreadName();
+    Item item = Stamped(op, std::move(name));
     item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     Push(std::move(item));
 }

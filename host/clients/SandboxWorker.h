@@ -55,6 +55,8 @@ private:
         std::function<nlohmann::json()> makeArgs;  // set when the arguments are still to be built
         std::function<void()> task;
     };
+    // A store row for a call made now on this thread.
+    Item Stamped(std::string_view op, std::string name) const;
     void Push(Item item);
     void Run();
     bool WriteRecords(std::vector<EventRecord>& rows);

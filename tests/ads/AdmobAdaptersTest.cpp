@@ -125,6 +125,25 @@ TEST_F(AdmobAdapters, AnAppOpenAdExpiresFourHoursAfterItLoaded) {
     }
 }
 
+// The ad closes on the network's clock, which does not stop with the game; the flag waits for a
+// second of game time, which does.
+TEST_F(AdmobAdapters, TheShowingFlagIsHeldWhileGameTimeStands) {
+    AdMobManager& m = Started({{"Interstitial", Quick(1)}});
+    m.RequestInterstitial();
+    ASSERT_TRUE(RunUntil([&] { return m.IsInterstitialLoaded(); }, 2));
+    m.ShowInterstitial("Level Win");
+    host::Time::SetTimeScale(0);
+    for (int i = 0; i < 200; ++i) Frame();  // 10 s on the unscaled clock
+    EXPECT_FALSE(overlay->FullScreen());
+    EXPECT_EQ(Times("load", "Interstitial").size(), 2u) << "reloaded at the close";
+    EXPECT_TRUE(policy.showing);
+    host::Time::SetTimeScale(1);
+    RunFor(0.9);
+    EXPECT_TRUE(policy.showing);
+    RunFor(0.2);
+    EXPECT_FALSE(policy.showing);
+}
+
 TEST_F(AdmobAdapters, AFullScreenAdIsNotShownWhileAnotherIsOnScreen) {
     Logging(true);
     AdMobManager& m = Started({{"Interstitial", Quick(1)}});
@@ -194,7 +213,9 @@ TEST_F(AdmobAdapters, APaidImpressionReachesTheRevenueWritersFromTheNetworksThre
             EXPECT_EQ(call.Args["adUnitId"], std::string(UNIT) + "Interstitial");
             EXPECT_EQ(call.Args["adPlacementName"], "level win");
         }
-        if (call.Client == "gameanalytics" && call.Op == "ad") EXPECT_EQ(call.Args["placement"], "Level Win");
+        if (call.Client == "gameanalytics" && call.Op == "ad") {
+            EXPECT_EQ(call.Args["placement"], "Level Win");
+        }
         reached.push_back(call.Client + "." + call.Op);
     }
     EXPECT_EQ(reached, (std::vector<std::string>{"adjust.trackAdRevenue", "appmetrica.reportAdRevenue", "gameanalytics.ad"}));
@@ -236,7 +257,9 @@ TEST_F(AdmobAdapters, BannersLoadHiddenShowAtTheirPositionAndHideOnEachNewFill) 
     RunFor(10);
     EXPECT_FALSE(AdmobBannerScript::SimpleBannerIsShowing);
     for (const auto& b : overlay->Banners())
-        if (b.Format == "Banner") EXPECT_FALSE(b.Visible);
+        if (b.Format == "Banner") {
+            EXPECT_FALSE(b.Visible);
+        }
     m.HideSquareBanner();
     EXPECT_FALSE(AdmobSqaureBannerScript::SqaureBannerIsShowing);
 }
