@@ -4,7 +4,6 @@
 // Overrides are the command line's (`--set ...`). The trace is kept in memory and the log is
 // captured, so a test reads what the run did.
 
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
