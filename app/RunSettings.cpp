@@ -56,6 +56,28 @@ fs::path FindContentRoot(const std::string& option) {
     throw std::runtime_error("cannot find the game's content; pass --content DIR");
 }
 
+namespace {
+// --set sandbox.admob.Interstitial.fill=0 writes config["sandbox"]["admob"]["Interstitial"]["fill"],
+// so a profile value is set the same way from the config file and from the command line.
+void SetSandboxValue(nlohmann::json& config, const std::string& path, nlohmann::json value) {
+    nlohmann::json* at = &config;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', begin);
+        const std::string name = path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+        if (name.empty()) throw std::runtime_error("--set " + path + ": an empty name in the path");
+        if (!at->is_object()) throw std::runtime_error("--set " + path + ": " + path.substr(0, begin - 1) + " is not an object");
+        if (dot == std::string::npos) {
+            (*at)[name] = std::move(value);
+            return;
+        }
+        at = &(*at)[name];
+        if (at->is_null()) *at = nlohmann::json::object();
+        begin = dot + 1;
+    }
+}
+}  // namespace
+
 void RunSettings::Resolve() {
     dataDir = dataDirOption.empty() ? DefaultDataDir() : fs::path(dataDirOption);
     EnsureWritableDirectory(dataDir);
@@ -90,6 +112,7 @@ void RunSettings::Resolve() {
             throw std::runtime_error("--set expects PATH=VALUE, found \"" + s + "\"");
         const std::string path = s.substr(0, eq), value = s.substr(eq + 1);
         if (path.rfind("device.", 0) == 0) deviceOverrides.emplace_back(path.substr(7), host::ParseOverrideValue(value));
+        else if (path.rfind("sandbox.", 0) == 0) SetSandboxValue(config, path, host::ParseOverrideValue(value));
         else contentOverrides.emplace_back(path, value);
     }
 }

@@ -27,6 +27,8 @@ struct RunSettings {
     std::vector<std::pair<std::string, std::string>> contentOverrides;  // for the host
     std::vector<std::pair<std::string, nlohmann::json>> deviceOverrides; // device.<name>
 
+    // --set sandbox.<client>.<name>=VALUE lands in config["sandbox"], beside the config file's
+    // own values (the flag wins).
     // Finds the folders, reads the config and splits the overrides. Throws std::runtime_error
     // with a message for the user (unwritable data directory, unreadable config, bad --set).
     void Resolve();

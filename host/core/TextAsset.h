@@ -1,8 +1,7 @@
 #pragma once
-// A text shipped with the game (a level-order file, say), or handed over by a service at run
-// time. In content: {"type": "TextAsset", "text": "..."}.
+// A text as a shared data object: a file of content (data/..., {"type": "TextAsset", "text":
+// "..."}) or a text made in code.
 
-#include <memory>
 #include <string>
 
 #include "host/core/Asset.h"

@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/GameUiManager.h"
 #include "game/LevelManager.h"
+#include "host/clients/haptics/SandboxHaptics.h"
 #include "host/core/Time.h"
 #include "host/core/Transform.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -76,6 +77,7 @@ protected:
     GameArea() {
         prefs = host::PrefsStore::Open(data.Path(), nullptr);
         host::PlayerPrefs::Bind(&prefs->App());
+        host::clients::Services::Bind(static_cast<host::clients::HapticsClient*>(&haptics));
         dir.Write("data/GameData.json", R"({"type": "GameData"})");
         std::string list;
         for (int i = 0; i < 10; ++i) {
@@ -86,17 +88,16 @@ protected:
     }
     ~GameArea() override {
         hostPtr.reset();
-        host::Time::SetTimeScale(1);
         host::PlayerPrefs::Unbind(&prefs->App());
     }
     // Boots straight into the game area at a stored level.
     void Play(int storedLevel, const std::string& area = GAME_AREA) {
+        hostPtr.reset();
         host::PlayerPrefs::SetInt("Level_", storedLevel);
         Start({{"Splash", R"({"objects": []})"}, {"GameArea", area}});
         H().Content().Load<lancer::GameData>("data/GameData")->PrefGetCurrentLevelNumber();
         H().LoadSceneNow(1);
         Frames(1);
-        clients.Clear();
     }
     GameAreaHandler& Area() { return Get<GameAreaHandler>("GameArea"); }
     lancer::EnemyBodyPart& Part(int enemy, const char* part = "Hip") {
@@ -117,6 +118,7 @@ protected:
     TempDir data;
     std::unique_ptr<host::PrefsStore> prefs;
     RecordingClients clients;
+    host::clients::SandboxHaptics haptics;
 };
 
 TEST_F(GameArea, FirstLevelShowsTheTutorialLabelAndSendsItsStart) {
@@ -130,9 +132,7 @@ TEST_F(GameArea, FirstLevelShowsTheTutorialLabelAndSendsItsStart) {
     EXPECT_EQ(builds[0]["template"], "levels/L0");
     EXPECT_EQ(builds[0]["level"], 0);
     EXPECT_EQ(builds[0]["goal"], 3);
-    bool started = false;
-    for (const auto& r : trace.Records("analytics")) started |= r.dump().find("Level_0") != std::string::npos;
-    EXPECT_TRUE(started);
+    EXPECT_EQ(AppMetricaEvents(), std::vector<std::string>{R"({"normal":{"Level_0":"Start"}})"});
 }
 
 TEST_F(GameArea, TheGoalIsTheNumberOfListedEnemiesAndTheCameraGoesToTheMarker) {
@@ -181,6 +181,7 @@ TEST_F(GameArea, TestModePlaysTheChosenLevelAndTreatsNumbersBelowOneAsTheFirst) 
 
 TEST_F(GameArea, KillsAreCountedAndTheWinningKillSendsItsEventsInOrder) {
     Play(4);
+    clients.Clear();
     Area().MainLancerInUse->NumberOfTotalTouches = 5;
     Area().AddCurrentScore(Part(0));
     Area().AddCurrentScore(Part(1));
@@ -233,10 +234,12 @@ TEST_F(GameArea, WithoutTheWinScreenTheNextLevelLoadsAfterItsDelay) {
     Area().gameData->customAdsScript = &facade;
     host::Time::SetTimeScale(1);
     for (int i = 0; i < 3; ++i) Area().AddCurrentScore(Part(i));
-    host::Time::SetTimeScale(1);  // the slow motion is not what this case measures
-    Run(5);
-    EXPECT_FALSE(Find("Canvas/Win").activeSelf());
+    // 1 real second at 0.45 gives 0.45 game seconds; the other 2.55 follow at full speed.
+    Run(3.5);
     EXPECT_EQ(host::PlayerPrefs::GetInt("Level_"), 4);
+    Run(0.1);
+    EXPECT_EQ(host::PlayerPrefs::GetInt("Level_"), 5);
+    EXPECT_FALSE(Find("Canvas/Win").activeSelf());
 }
 
 struct PunchCase {
@@ -257,16 +260,20 @@ TEST_P(PunchIn, EachPhaseEndsOnItsEndValuesAfterItsOwnDuration) {
     area.StartCameraMove(Part(1, "Head"));
     const auto target = Part(1, "Head").transform().position();
     const auto punched = start + (target - start) * 0.1f;
-    double elapsed = 0;
-    bool reachedIn = false;
-    while (elapsed < GetParam().move + 0.001) {
+    // The first step of the way in covers dt / moveDuration of it (it runs at the call, with the
+    // last frame's time); the phase ends on the punched-in values.
+    EXPECT_NEAR(camera.fieldOfView(), 60 - 10 * std::min(1.0f, (1.0f / 60) / GetParam().move), 1e-3);
+    for (double in = 1.0 / 60; in < GetParam().move - 1e-6; in += 0.01) H().Step(0.01);
+    EXPECT_LT(glm::length(rig.position() - punched), 1e-4f);
+    EXPECT_NEAR(camera.fieldOfView(), 50, 1e-4);
+    // The first frame of the way back covers dt / returnDuration of it: the return's own length.
+    float fov = camera.fieldOfView();
+    while (fov <= 50.0001f) {
         H().Step(0.01);
-        elapsed += 0.01;
-        if (glm::length(rig.position() - punched) < 1e-4f && std::abs(camera.fieldOfView() - 50) < 1e-4f) reachedIn = true;
+        fov = camera.fieldOfView();
     }
-    EXPECT_TRUE(reachedIn) << "in at " << elapsed;
-    for (double back = 0; back < GetParam().back - 0.015; back += 0.01) H().Step(0.01);
-    EXPECT_GT(glm::length(rig.position() - start), 1e-5f) << "not back before the return's duration";
+    EXPECT_NEAR(fov, 50 + 10 * std::min(1.0f, 0.01f / GetParam().back), 1e-3);
+    for (double back = 0.01; back < GetParam().back + 0.001; back += 0.01) H().Step(0.01);
     Frames(3, 0.01);
     EXPECT_LT(glm::length(rig.position() - start), 1e-5f);
     EXPECT_FLOAT_EQ(camera.fieldOfView(), 60);
