@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -63,6 +64,29 @@ void PrintSkippedRows(const EventsSummary& s, std::ostream& out) {
         out << "  ... and " << s.SkippedRowCount - static_cast<std::int64_t>(s.SkippedRows.size()) << " more\n";
 }
 
+nlohmann::json AdNetworksJson(const EventsSummary& s) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& [key, t] : s.AdNetworks)
+        rows.push_back({{"network", key.first}, {"format", key.second}, {"requests", t.Requests}, {"fills", t.Fills},
+                        {"fillRate", t.FillRate()}, {"meanLoadLatencySeconds", t.MeanLatency()}, {"shows", t.Shows},
+                        {"showFailures", t.ShowFailures}, {"revenueUsd", t.RevenueUsd}});
+    return rows;
+}
+
+// What a mediation debugger shows, per network and format.
+void PrintAdNetworks(const EventsSummary& s, std::ostream& out) {
+    out << "\nAd networks         network / format         requests   fills  fill rate  mean load    shows  show fails"
+           "   revenue USD\n";
+    if (s.AdNetworks.empty()) out << "  (none)\n";
+    for (const auto& [key, t] : s.AdNetworks) {
+        char line[200];
+        std::snprintf(line, sizeof line, "  %-41s %8d %7d %9.1f%% %9.2fs %8d %11d %13.6f\n",
+                      (key.first + " / " + key.second).c_str(), t.Requests, t.Fills, 100 * t.FillRate(), t.MeanLatency(),
+                      t.Shows, t.ShowFailures, t.RevenueUsd);
+        out << line;
+    }
+}
+
 void PrintSummary(const EventsSummary& s, const std::string& source, bool json, std::ostream& out) {
     if (json) {
         nlohmann::json calls = nlohmann::json::array(), levels = nlohmann::json::array(),
@@ -83,6 +107,7 @@ void PrintSummary(const EventsSummary& s, const std::string& source, bool json, 
                                   {"levels", levels},    {"adRevenue", revenue},     {"adRevenueUsd", s.TotalRevenueUsd()},
                                   {"errors", errors},    {"otherCurrencyImpressions", s.OtherCurrencyImpressions},
                                   {"skippedRows", s.SkippedRowCount}, {"skipped", skipped}};
+        summary["adNetworks"] = AdNetworksJson(s);
         out << summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return;
     }
@@ -122,6 +147,7 @@ void PrintSummary(const EventsSummary& s, const std::string& source, bool json, 
     out << std::defaultfloat;
     if (s.OtherCurrencyImpressions)
         out << "  (" << s.OtherCurrencyImpressions << " impressions in another currency not counted)\n";
+    PrintAdNetworks(s, out);
 
     out << "\nError events: " << s.Errors.size() << "\n";
     for (const auto& e : s.Errors) out << "  " << EventsSummary::FormatTime(e.Time) << "  " << e.Text << "\n";
@@ -262,7 +288,8 @@ CLI::App* AddEventsCommand(CLI::App& app, std::function<std::filesystem::path()>
                        "Only calls since: seconds since 1970, a UTC time (2025-01-01T12:00) or an age (15m, 2h)");
     events->add_flag("--json", options->Json, "One JSON object per line (with --summary: one object)");
     events->add_flag("--summary", options->Summary,
-                     "Counts per client and operation, level funnel, ad revenue per network and format, errors");
+                     "Counts per client and operation, level funnel, ad revenue per network and format, ad network "
+                     "requests, fills and shows, errors");
     events->add_option("--report", options->Report, "Write a self-contained HTML report to this file");
     events->callback([options, dataDir, &out, &err] { Run(*options, dataDir(), out, err); });
     return events;

@@ -231,6 +231,64 @@ void RevenueOverTime(std::ostringstream& html, const EventsSummary& s) {
     html << "</section>";
 }
 
+// Fills and shows of the ad networks over time, and the table a mediation debugger shows.
+void AdNetworkActivity(std::ostringstream& html, const EventsSummary& s) {
+    html << "<section><h2>Ad networks: fills and shows over time</h2>";
+    if (s.AdNetworks.empty()) {
+        html << "<p class='empty'>No ad network answered.</p></section>";
+        return;
+    }
+    if (!s.AdActivities.empty()) {
+        const double t0 = s.AdActivities.front().Time, t1 = s.AdActivities.back().Time;
+        const double span = std::max(t1 - t0, 1.0);
+        constexpr int BUCKETS = 24;
+        std::vector<int> fills(BUCKETS, 0), shows(BUCKETS, 0);
+        for (const auto& a : s.AdActivities) {
+            const int b = std::clamp(static_cast<int>((a.Time - t0) / span * BUCKETS), 0, BUCKETS - 1);
+            ++(a.Show ? shows : fills)[b];
+        }
+        int max = 0;
+        for (int b = 0; b < BUCKETS; ++b) max = std::max({max, fills[b], shows[b]});
+        Plot p{760, 300};
+        std::ostringstream svg;
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << p.width << "' height='" << p.height
+            << "' role='img' aria-label='Ad fills and shows over time'>";
+        const double top = YAxis(svg, p, max, [](double v) { return Num(v, 0); });
+        const double slot = p.InnerWidth() / BUCKETS;
+        const char* colours[] = {"#4e79a7", "#f28e2b"};
+        for (int b = 0; b < BUCKETS; ++b) {
+            const int values[] = {fills[b], shows[b]};
+            const char* names[] = {"fills", "shows"};
+            for (int k = 0; k < 2; ++k) {
+                if (values[k] == 0) continue;
+                const double h = p.InnerHeight() * values[k] / top;
+                svg << "<rect x='" << Num(p.left + slot * b + 1 + k * (slot - 2) / 2, 1) << "' y='"
+                    << Num(p.top + p.InnerHeight() - h, 1) << "' width='" << Num((slot - 2) / 2, 1) << "' height='"
+                    << Num(h, 1) << "' fill='" << colours[k] << "'><title>" << values[k] << " " << names[k]
+                    << "</title></rect>";
+            }
+        }
+        for (int k = 0; k <= 4; ++k) {
+            const double t = t0 + span * k / 4;
+            svg << "<text x='" << Num(p.left + p.InnerWidth() * k / 4, 1) << "' y='" << p.height - p.bottom + 18
+                << "' text-anchor='middle'>" << Html(EventsSummary::FormatTime(t).substr(11, 8)) << "</text>";
+        }
+        svg << "<text x='" << p.left + p.InnerWidth() / 2 << "' y='" << p.height - 8
+            << "' text-anchor='middle' class='small'>time (UTC), " << Html(EventsSummary::FormatTime(t0).substr(0, 10))
+            << "</text></svg>";
+        Legend(html, {{"fills", colours[0]}, {"shows", colours[1]}});
+        html << svg.str();
+    }
+    html << "<table><tr><th>Network</th><th>Format</th><th>Requests</th><th>Fills</th><th>Fill rate</th>"
+            "<th>Mean load</th><th>Shows</th><th>Show failures</th><th>Revenue (USD)</th></tr>";
+    for (const auto& [key, t] : s.AdNetworks)
+        html << "<tr><td>" << Html(key.first) << "</td><td>" << Html(key.second) << "</td><td>" << t.Requests
+             << "</td><td>" << t.Fills << "</td><td>" << (t.Requests ? Num(100 * t.FillRate(), 1) + "%" : std::string("–"))
+             << "</td><td>" << (t.LatencyCount ? Num(t.MeanLatency(), 2) + " s" : std::string("–")) << "</td><td>"
+             << t.Shows << "</td><td>" << t.ShowFailures << "</td><td>" << Usd(t.RevenueUsd) << "</td></tr>";
+    html << "</table></section>";
+}
+
 void Errors(std::ostringstream& html, const EventsSummary& s) {
     html << "<section><h2>Error events</h2>";
     if (s.Errors.empty()) {
@@ -312,6 +370,7 @@ void WriteEventsReport(const EventsSummary& s, const std::string& source, std::o
     if (s.Calls == 0) html << "<p class='empty'>No events recorded yet.</p>";
     LevelFunnel(html, s);
     RevenueOverTime(html, s);
+    AdNetworkActivity(html, s);
     Errors(html, s);
     Calls(html, s);
     SkippedRows(html, s);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,7 @@ std::string EventsSummary::FormatTime(double unixSeconds) {
 void EventsSummary::Add(const host::clients::EventRecord& r) {
     try {
         if (r.Client == "appmetrica") AddAppMetrica(r);
+        else if (IsAdNetwork(r.Client)) AddAdNetworkCall(r);
     } catch (const nlohmann::json::exception& e) {
         // One odd row (written by another version, or edited by hand) must not hide the rest.
         if (SkippedRows.size() < SKIPPED_ROWS_SHOWN) {
@@ -110,4 +112,44 @@ double EventsSummary::TotalRevenueUsd() const {
     double total = 0;
     for (const auto& [key, totals] : Revenue) total += totals.RevenueUsd;
     return total;
+}
+
+void EventsSummary::AddAdNetworkCall(const host::clients::EventRecord& r) {
+    if (r.Op != "callback") return;  // the answers tell what happened
+    nlohmann::json args = nlohmann::json::parse(r.Args, nullptr, false);
+    if (!args.is_object()) return;
+    const auto text = [&](const char* key) {
+        auto it = args.find(key);
+        return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto number = [&](const char* key) -> std::optional<double> {
+        auto it = args.find(key);
+        if (it == args.end() || !it->is_number()) return std::nullopt;
+        const double v = it->get<double>();
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    };
+    const std::string event = text("event");
+    const std::string format = text("format");
+    if (format.empty()) return;  // the network's own start-up answer
+    AdNetworkTotals& t = AdNetworks[{r.Client, format}];
+    if (event == "loaded" || event == "loadFailed") {
+        ++t.Requests;
+        if (event == "loaded") {
+            ++t.Fills;
+            AdActivities.push_back({r.Time, r.Client, format, false});
+        }
+        if (auto latency = number("latency"); latency && *latency >= 0) {
+            t.LatencySum += *latency;
+            ++t.LatencyCount;
+        }
+    } else if (event == "shown") {
+        ++t.Shows;
+        AdActivities.push_back({r.Time, r.Client, format, true});
+    } else if (event == "showFailed") {
+        ++t.ShowFailures;
+    } else if (event == "paid") {
+        // US dollars, or the direct network's micros of a currency (counted when in USD).
+        if (auto usd = number("revenue")) t.RevenueUsd += *usd;
+        else if (auto micros = number("valueMicros"); micros && text("currency") == "USD") t.RevenueUsd += *micros / 1e6;
+    }
 }

@@ -27,6 +27,28 @@ struct Impression {
     double RevenueUsd = 0;
 };
 
+// What an ad network's sandbox answered for one format ("max" / "Interstitial").
+struct AdNetworkTotals {
+    int Requests = 0;      // ad requests answered, filled or not (a banner's refreshes too)
+    int Fills = 0;
+    int Shows = 0;         // ads displayed
+    int ShowFailures = 0;
+    double LatencySum = 0; // seconds from request to answer, over the answers that tell it
+    int LatencyCount = 0;
+    double RevenueUsd = 0; // of the paid impressions
+
+    double FillRate() const { return Requests ? static_cast<double>(Fills) / Requests : 0; }
+    // Seconds; 0 when no answer told its latency.
+    double MeanLatency() const { return LatencyCount ? LatencySum / LatencyCount : 0; }
+};
+
+// One fill or one show, for the chart over time.
+struct AdActivity {
+    double Time = 0;
+    std::string Network, Format;
+    bool Show = false;  // else a fill
+};
+
 struct ErrorEvent {
     double Time = 0;
     std::string Text;
@@ -53,9 +75,15 @@ struct EventsSummary {
     std::vector<ErrorEvent> Errors;          // in time order
     std::int64_t SkippedRowCount = 0;
     std::vector<SkippedRow> SkippedRows;     // the first SKIPPED_ROWS_SHOWN, in time order
+    // The ad networks' own rows ("max", "admob"): requests, fills, shows, revenue.
+    std::map<std::pair<std::string, std::string>, AdNetworkTotals> AdNetworks;  // (network, format)
+    std::vector<AdActivity> AdActivities;    // in time order
 
     // Counts the row, or skips and counts it when its arguments have unexpected types.
     void Add(const host::clients::EventRecord& record);
+    // A row of an ad network's sandbox (client "max" or "admob"); Add passes them on.
+    void AddAdNetworkCall(const host::clients::EventRecord& record);
+    static bool IsAdNetwork(const std::string& client) { return client == "max" || client == "admob"; }
     double TotalRevenueUsd() const;
 
     // "2025-03-01 12:34:56.789" (UTC); a time outside the years 0 to 9999 (a damaged row) is

@@ -100,6 +100,26 @@ void ReadScreen(const nlohmann::json& screen, const std::string& where, ScreenSe
     }
 }
 
+// --set sandbox.admob.Interstitial.fill=0 writes config["sandbox"]["admob"]["Interstitial"]["fill"],
+// so a profile value is set the same way from the config file and from the command line.
+void SetSandboxValue(nlohmann::json& config, const std::string& path, nlohmann::json value) {
+    nlohmann::json* at = &config;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', begin);
+        const std::string name = path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+        if (name.empty()) throw std::runtime_error("an empty name in the path");
+        if (!at->is_object()) throw std::runtime_error(path.substr(0, begin - 1) + " is not an object");
+        if (dot == std::string::npos) {
+            (*at)[name] = std::move(value);
+            return;
+        }
+        at = &(*at)[name];
+        if (at->is_null()) *at = nlohmann::json::object();
+        begin = dot + 1;
+    }
+}
+
 void AddDeviceOverride(std::string where, const std::string& name, nlohmann::json value,
                        std::vector<DeviceOverride>& out, ConfigCheck& check) {
     std::string error;
@@ -159,8 +179,17 @@ void RunSettings::Resolve() {
             continue;
         }
         const std::string path = s.substr(0, eq), value = s.substr(eq + 1);
-        if (path.rfind("device.", 0) == 0) AddDeviceOverride(where, path.substr(7), host::ParseOverrideValue(value), deviceOverrides, check);
-        else contentOverrides.emplace_back(path, value);
+        if (path.rfind("device.", 0) == 0) {
+            AddDeviceOverride(where, path.substr(7), host::ParseOverrideValue(value), deviceOverrides, check);
+        } else if (path.rfind("sandbox.", 0) == 0) {
+            try {
+                SetSandboxValue(config, path, host::ParseOverrideValue(value));
+            } catch (const std::runtime_error& e) {
+                check.Refuse(where, e.what());
+            }
+        } else {
+            contentOverrides.emplace_back(path, value);
+        }
     }
     if (config.contains("sandbox")) {
         const std::string at = configFile + ": sandbox";

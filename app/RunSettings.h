@@ -49,6 +49,8 @@ struct RunSettings {
     // the member's path; a member nobody knows is warned about and ignored; a value of the wrong
     // kind is refused, and all refusals are reported together. Throws std::runtime_error with a
     // message for the user (unwritable data directory, unreadable config, refused values).
+    // --set sandbox.<client>.<name>=VALUE lands in config["sandbox"], beside the config file's
+    // own values (the flag wins).
     void Resolve();
 };
 

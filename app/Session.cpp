@@ -3,8 +3,12 @@
 #include <stdexcept>
 
 #include "host/audio/AudioSystem.h"
+#include "host/clients/AdOverlay.h"
 #include "host/clients/SandboxAnalyticsClients.h"
+#include "host/clients/admob/SandboxAdMob.h"
 #include "host/clients/SandboxTimeline.h"
+#include "host/clients/firebase/SandboxRemoteConfig.h"
+#include "host/android/OsBridge.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -47,14 +51,23 @@ Session::Session(const RunSettings& settings, Clock clock) {
     ApplyScreen(settings.screen);
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
-    host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
+    auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
     host->AddSystem<host::AudioSystem>();
     host->AddSystem<host::RenderSystem>();
     const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
-    host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, host::clients::SandboxProfile::FromJson(sandbox));
+    const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
+    auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
+    // Firebase application and Remote Config; the operating-system bridge (toasts).
+    host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
+    host->AddSystem<host::android::OsBridge>(timeline);
+    // The ad networks draw over the game. The window does not draw the overlay yet, so ads
+    // close by themselves in both shells for now.
+    auto& overlay = host->AddSystem<host::clients::AdOverlay>(true);
+    host->AddSystem<host::clients::SandboxAdMob>(timeline, analytics.Store(), overlay, profile.AdMob);
+    max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), overlay, profile.Max);
 }
 
 void Session::ApplyScreen(const ScreenSettings& screen) {
@@ -70,6 +83,7 @@ bool Session::End(std::string* traceError) {
     if (ended) return true;
     ended = true;
     Quit();
+    max.reset();
     host.reset();
     host::SystemInfo::Bind(nullptr);
     host::PlayerPrefs::Unbind(&prefs->App());
@@ -92,6 +106,8 @@ bool Session::Start() {
 void Session::Quit() {
     if (quitSent || !host) return;
     quitSent = true;
+    // The networks' rows reach the store before the quit makes the store durable.
+    if (max) max->Worker().Flush();
     host->NotifyQuit();
     for (const std::string& path : host->Content().UnmatchedOverrides())
         host::Log::Warning("--set " + path + " matched nothing in the scenes that were loaded");

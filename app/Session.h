@@ -8,6 +8,7 @@
 
 #include "app/RunSettings.h"
 #include "host/clients/haptics/SandboxHaptics.h"
+#include "host/clients/max/SandboxMax.h"
 #include "host/core/Host.h"
 #include "host/core/Trace.h"
 #include "host/device/DeviceFacts.h"
@@ -56,6 +57,8 @@ private:
     host::InputSystem* input = nullptr;
     bool quitSent = false;
     bool ended = false;
+    // The ad networks need the timeline and the event store (host systems): they stop first.
+    std::unique_ptr<host::clients::SandboxMax> max;
 };
 
 }  // namespace app

@@ -11,7 +11,8 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 find_package(OpenGL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
-find_package(httplib QUIET)
+# cpp-httplib ships a compiled library and a pkg-config file, no CMake config.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(NOT TARGET glm::glm AND TARGET glm)
   add_library(glm::glm ALIAS glm)

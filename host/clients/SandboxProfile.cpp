@@ -3,41 +3,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/clients/ProfileJson.h"
 #include "host/clients/ProfileMembers.h"
 
 namespace host::clients {
 
-namespace {
-
-[[noreturn]] void Wrong(const std::string& where, const char* expected, const nlohmann::json& found) {
-    throw std::invalid_argument(where + ": expected " + expected + ", found " + found.type_name());
-}
-
-const nlohmann::json* Member(const nlohmann::json& object, const std::string& where, const char* key) {
-    if (!object.is_object()) Wrong(where, "an object", object);
-    ProfileMembers::LookedUp(where, key);
-    auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
-void ReadTexts(const nlohmann::json& object, const std::string& where, const char* key, std::vector<std::string>& out) {
-    const nlohmann::json* value = Member(object, where, key);
-    if (!value) return;
-    std::string at = where + "." + key;
-    out.clear();
-    if (value->is_string()) {
-        out.push_back(value->get<std::string>());
-        return;
-    }
-    if (!value->is_array()) Wrong(at, "a text or a list of texts", *value);
-    for (std::size_t i = 0; i < value->size(); ++i) {
-        const auto& item = (*value)[i];
-        if (!item.is_string()) Wrong(at + "[" + std::to_string(i) + "]", "a text", item);
-        out.push_back(item.get<std::string>());
-    }
-}
-
-}  // namespace
+using namespace profile_json;
 
 SandboxProfile SandboxProfile::FromJson(const nlohmann::json& sandbox, std::vector<std::string>* unknown) {
     ProfileMembers members;
@@ -85,6 +56,10 @@ SandboxProfile SandboxProfile::Read(const nlohmann::json& sandbox) {
             }
         }
     }
+    if (const auto* max = Member(sandbox, root, "max")) profile.Max = MaxProfile::FromJson(*max, root + ".max");
+    if (const auto* firebase = Member(sandbox, root, "firebase"))
+        profile.Firebase = RemoteConfigProfile::FromJson(*firebase, root + ".firebase");
+    if (const auto* admob = Member(sandbox, root, "admob")) profile.AdMob = AdMobProfile::FromJson(*admob, root + ".admob");
     return profile;
 }
 

@@ -5,7 +5,9 @@
 //   "gameanalytics": { "platforms": ["Android"], "organization": ["Kestrelvane"],
 //                      "studio": ["..."], "game": ["..."], "build": ["1.0"],
 //                      "gameKey": ["..."], "secretKey": ["..."] },
-//   "adjust": { "verification": { "status": "verified", "code": 0, "message": "", "delay": 0.3 } }
+//   "adjust": { "verification": { "status": "verified", "code": 0, "message": "", "delay": 0.3 } },
+//   "max": { ... } (max/MaxProfile.h), "admob": { ... } (admob/SandboxAdMobProfile.h),
+//   "firebase": { ... } (firebase/RemoteConfigProfile.h)
 //
 // Every member is optional; a single text stands for a list of one.
 
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "host/clients/adjust/AdjustClient.h"
+#include "host/clients/admob/SandboxAdMobProfile.h"
+#include "host/clients/firebase/RemoteConfigProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
+#include "host/clients/max/MaxProfile.h"
 
 namespace host::clients {
 
@@ -22,6 +27,9 @@ struct SandboxProfile {
     GameAnalyticsSettings GameAnalytics;
     AdjustPurchaseVerificationResult AdjustVerification{"verified", 0, ""};
     double AdjustVerificationDelay = 0.3;  // seconds from the call to the answer
+    MaxProfile Max;
+    RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
+    AdMobProfile AdMob;            // "admob"
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. `unknown`, when given, gets

@@ -42,6 +42,10 @@ void SandboxThread::After(double delaySeconds, std::function<void()> task) {
     changed.notify_all();
 }
 
+void SandboxThread::At(double seconds, std::function<void()> task) { After(seconds - timeline.Now(), std::move(task)); }
+
+double SandboxThread::Now() const { return timeline.Now(); }
+
 std::size_t SandboxThread::Waiting() const {
     std::lock_guard lock(mutex);
     return tasks.size();

@@ -40,8 +40,16 @@ public:
     SandboxThread(const SandboxThread&) = delete;
     SandboxThread& operator=(const SandboxThread&) = delete;
 
+    // The shortest delay of an answer that should come "at once": due just after the frame that
+    // asked, so that on a virtual clock it runs in the next frame's wait, never racing the frame.
+    static constexpr double SOON = 1e-6;
+
     // Runs `task` on this thread once the clock has passed `delaySeconds` from now. Any thread.
     void After(double delaySeconds, std::function<void()> task);
+    // Runs `task` once the clock has reached `seconds` (at once if it has).
+    void At(double seconds, std::function<void()> task);
+    // The timeline's time.
+    double Now() const;
     // Tasks waiting (not yet run).
     std::size_t Waiting() const;
 

@@ -19,7 +19,8 @@ double Now() {
 
 std::int64_t NextCallSequence() { return callSequence.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-SandboxWorker::SandboxWorker(std::string c, EventStore& s) : client(std::move(c)), store(s) {
+SandboxWorker::SandboxWorker(std::string c, EventStore& s, std::string kind)
+    : client(std::move(c)), traceKind(std::move(kind)), store(s) {
     thread = std::thread([this] {
         SetThreadName(client + "-worker");
         Run();
@@ -35,7 +36,7 @@ SandboxWorker::~SandboxWorker() {
     thread.join();
 }
 
-void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
+SandboxWorker::Item SandboxWorker::Stamped(std::string_view op, std::string name) const {
     Item item;
     item.record.Time = Now();
     item.record.Seq = NextCallSequence();
@@ -43,13 +44,24 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     item.record.Op = std::string(op);
     item.record.Name = std::move(name);
     item.record.Thread = ThreadName();
+    return item;
+}
+
+void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
+    Item item = Stamped(op, std::move(name));
     if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        trace->Emit("analytics", {{"client", client}, {"op", op}, {"args", std::move(args)}});
+        trace->Emit(traceKind, {{"client", client}, {"op", op}, {"args", std::move(args)}});
     } else {
         item.makeArgs = std::move(makeArgs);
     }
+    Push(std::move(item));
+}
+
+void SandboxWorker::Store(std::string_view op, std::string name, nlohmann::json args) {
+    Item item = Stamped(op, std::move(name));
+    item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     Push(std::move(item));
 }
 

@@ -23,18 +23,22 @@ namespace host::clients {
 
 class SandboxWorker {
 public:
-    // `client` is the service's name in the trace and the store ("firebase", ...).
-    SandboxWorker(std::string client, EventStore& store);
+    // `client` is the service's name in the trace and the store ("firebase", ...); `traceKind`
+    // the kind of its trace records.
+    SandboxWorker(std::string client, EventStore& store, std::string traceKind = "analytics");
     // Writes what is still queued, then stops the thread.
     ~SandboxWorker();
     SandboxWorker(const SandboxWorker&) = delete;
     SandboxWorker& operator=(const SandboxWorker&) = delete;
 
-    // One call: a `k: "analytics"` trace record now, a store row soon. `name` is the event's
+    // One call: a trace record of the worker's kind now, a store row soon. `name` is the event's
     // own name for `lancer events --name`, empty when the operation has none. `makeArgs` gives
     // the call's arguments as JSON; it runs on the caller's thread only when a trace is written,
     // otherwise on the worker, so that a caller on an ad network's thread returns quickly.
     void Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs);
+    // One call or answer of a client that traces in its own kind (the ad networks' `ads`
+    // records): a store row only.
+    void Store(std::string_view op, std::string name, nlohmann::json args);
     // Runs `task` on the worker thread once everything recorded before it is written.
     void Post(std::function<void()> task);
     // Returns once everything recorded or posted before the call was handled: written (or kept
@@ -51,11 +55,14 @@ private:
         std::function<nlohmann::json()> makeArgs;  // set when the arguments are still to be built
         std::function<void()> task;
     };
+    // A store row for a call made now on this thread.
+    Item Stamped(std::string_view op, std::string name) const;
     void Push(Item item);
     void Run();
     bool WriteRecords(std::vector<EventRecord>& rows);
 
     std::string client;
+    std::string traceKind;
     EventStore& store;
     mutable std::mutex mutex;
     std::condition_variable wake;

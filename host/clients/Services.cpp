@@ -18,5 +18,9 @@ GameAnalyticsClient& Services::GameAnalytics() { return Bound(gameAnalytics, "Ga
 AppMetricaClient& Services::AppMetrica() { return Bound(appMetrica, "AppMetrica"); }
 AdjustClient& Services::Adjust() { return Bound(adjust, "Adjust"); }
 HapticsClient& Services::Haptics() { return Bound(haptics, "Haptics"); }
+MaxClient& Services::Max() { return Bound(max, "MAX"); }
+FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase application"); }
+RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
+AdMobClient& Services::AdMob() { return Bound(admob, "AdMob"); }
 
 }  // namespace host::clients

@@ -12,6 +12,10 @@ class GameAnalyticsClient;
 class AppMetricaClient;
 class AdjustClient;
 class HapticsClient;
+class MaxClient;
+class FirebaseAppClient;
+class RemoteConfigClient;
+class AdMobClient;
 
 class Services {
 public:
@@ -21,12 +25,26 @@ public:
     static AppMetricaClient& AppMetrica();
     static AdjustClient& Adjust();
     static HapticsClient& Haptics();
+    static MaxClient& Max();
+    static FirebaseAppClient& FirebaseApp();
+    static RemoteConfigClient& RemoteConfig();
+    // Whether a Remote Config client is bound (the services test it before they start).
+    static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
+    static AdMobClient& AdMob();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
     static void Bind(AppMetricaClient* client) { appMetrica.store(client, std::memory_order_release); }
     static void Bind(AdjustClient* client) { adjust.store(client, std::memory_order_release); }
     static void Bind(HapticsClient* client) { haptics.store(client, std::memory_order_release); }
+    static void Bind(MaxClient* client) { max.store(client, std::memory_order_release); }
+    static void Bind(FirebaseAppClient* client) { firebaseApp.store(client, std::memory_order_release); }
+    static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
+    static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
+
+    // The bound client of a kind, or null: for code that may outlive its client (a component
+    // letting go of its subscriptions at the end of a run).
+    template <class T> static T* Find() { return Slot<T>().load(std::memory_order_acquire); }
 
     // Unbinds only if `client` is the one bound (a client going away calls this).
     template <class T> static void Unbind(T* client) {
@@ -42,6 +60,10 @@ private:
     static inline std::atomic<AppMetricaClient*> appMetrica{nullptr};
     static inline std::atomic<AdjustClient*> adjust{nullptr};
     static inline std::atomic<HapticsClient*> haptics{nullptr};
+    static inline std::atomic<MaxClient*> max{nullptr};
+    static inline std::atomic<FirebaseAppClient*> firebaseApp{nullptr};
+    static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
+    static inline std::atomic<AdMobClient*> admob{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -49,5 +71,9 @@ template <> inline std::atomic<GameAnalyticsClient*>& Services::Slot() { return 
 template <> inline std::atomic<AppMetricaClient*>& Services::Slot() { return appMetrica; }
 template <> inline std::atomic<AdjustClient*>& Services::Slot() { return adjust; }
 template <> inline std::atomic<HapticsClient*>& Services::Slot() { return haptics; }
+template <> inline std::atomic<MaxClient*>& Services::Slot() { return max; }
+template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return firebaseApp; }
+template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
+template <> inline std::atomic<AdMobClient*>& Services::Slot() { return admob; }
 
 }  // namespace host::clients

@@ -120,6 +120,7 @@ const std::vector<FactSetter>& Setters() {
         Text("installerName", &DeviceFacts::InstallerName),
         Named("internetReachability", &DeviceFacts::InternetReachability, REACHABILITY_NAMES),
         Text("deviceUniqueIdentifier", &DeviceFacts::DeviceUniqueIdentifier),
+        Text("advertisingId", &DeviceFacts::AdvertisingId),
         Text("applicationIdentifier", &DeviceFacts::ApplicationIdentifier),
         Text("version", &DeviceFacts::Version),
         TextureFormats(),
@@ -151,6 +152,9 @@ DeviceFacts DeviceFacts::ReadFromMachine(const std::filesystem::path& dataDir) {
     facts.InstallerName = "";  // a desktop build is not installed through a store
     facts.InternetReachability = machine::ClassifyReachability(machine::ListNetworkInterfaces());
     facts.DeviceUniqueIdentifier = LoadOrCreateDeviceIdentifier(dataDir);
+    // A desktop has no advertising identifier: the installation's own stands in, stable per
+    // data directory as a phone's is per device.
+    facts.AdvertisingId = facts.DeviceUniqueIdentifier;
     facts.ApplicationIdentifier = DEFAULT_APPLICATION_IDENTIFIER;
     facts.Version = LANCER_VERSION;
     facts.SupportedTextureFormats = machine::DefaultTextureFormats(facts.Type);
@@ -212,6 +216,7 @@ nlohmann::json DeviceFacts::ToJson() const {
         {"installerName", InstallerName},
         {"internetReachability", NetworkReachabilityName(InternetReachability)},
         {"deviceUniqueIdentifier", DeviceUniqueIdentifier},
+        {"advertisingId", AdvertisingId},
         {"applicationIdentifier", ApplicationIdentifier},
         {"version", Version},
         {"supportedTextureFormats", SupportedTextureFormats},

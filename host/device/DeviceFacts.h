@@ -32,6 +32,9 @@ struct DeviceFacts {
     std::string InstallerName;  // empty when the application was not installed by a store
     NetworkReachability InternetReachability = NetworkReachability::NotReachable;
     std::string DeviceUniqueIdentifier;
+    // The advertising identifier the ad networks are told; empty when the platform cannot give
+    // one (the call fails on the phone).
+    std::string AdvertisingId;
     std::string ApplicationIdentifier = DEFAULT_APPLICATION_IDENTIFIER;
     std::string Version;
     // Texture format names ("ASTC_6x6", "ETC2_RGBA8", "DXT5", ...).

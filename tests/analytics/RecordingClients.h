@@ -86,6 +86,9 @@ public:
         Add("gameanalytics", "business", host::clients::GameAnalyticsCallArgs::Business(e));
     }
     void SubscribeMaxImpressions() override { Add("gameanalytics", "subscribeMaxImpressions", nlohmann::json::object()); }
+    void SetLogging(bool infoLogBuild, bool infoLogEditor, bool verboseLogBuild) override {
+        Add("gameanalytics", "setLogging", {{"infoLogBuild", infoLogBuild}, {"infoLogEditor", infoLogEditor}, {"verboseLogBuild", verboseLogBuild}});
+    }
     const host::clients::GameAnalyticsSettings& Settings() const override { return GaSettings; }
     // ---- AppMetrica ----
     void ReportEvent(const std::string& name, const std::string& json) override {

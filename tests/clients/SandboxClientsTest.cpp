@@ -252,8 +252,10 @@ TEST(SandboxProfileTest, ReadsTheClientsSettings) {
         "gameanalytics": {"platforms": ["Android", "iOS"], "organization": "Kestrelvane", "studio": ["S"],
                           "game": ["Lancer"], "build": ["1.2"], "gameKey": ["k"], "secretKey": ["s"]},
         "adjust": {"verification": {"status": "duplicate", "code": 3, "message": "again", "delay": 1.5}},
-        "admob": {"fill": 0.9}
+        "admob": {"Interstitial": {"fill": 0.9}},
+        "review": {"outcome": "rated"}
     })"));
+    EXPECT_DOUBLE_EQ(p.AdMob.For(AdMobFormat::Interstitial).Fill, 0.9);
     EXPECT_EQ(p.GameAnalytics.Platforms, (std::vector<std::string>{"Android", "iOS"}));
     EXPECT_EQ(p.GameAnalytics.SelectedOrganization, std::vector<std::string>{"Kestrelvane"});
     EXPECT_EQ(p.GameAnalytics.Build, std::vector<std::string>{"1.2"});

@@ -69,6 +69,7 @@ TEST(DeviceFactsOverride, ConfigObjectReplacesEveryFact) {
         {"installerName", "com.android.vending"},
         {"internetReachability", "ReachableViaCarrierDataNetwork"},
         {"deviceUniqueIdentifier", "abc-123"},
+        {"advertisingId", "38400000-8cf0-11bd-b23e-10b96e40000d"},
         {"applicationIdentifier", "com.example.other"},
         {"version", "2.3.4"},
         {"supportedTextureFormats", {"ASTC_6x6", "ETC2_RGBA8"}},

@@ -52,6 +52,8 @@ public:
     virtual void NewErrorEvent(GAErrorSeverity severity, const std::string& message) = 0;
     virtual void NewBusinessEventGooglePlay(const GABusinessEvent& event) = 0;
     virtual void SubscribeMaxImpressions() = 0;
+    // The client's own logging: info lines in builds and in the editor, verbose lines in builds.
+    virtual void SetLogging(bool infoLogBuild, bool infoLogEditor, bool verboseLogBuild) = 0;
     virtual const GameAnalyticsSettings& Settings() const = 0;
 };
 

@@ -2,6 +2,12 @@
 
 namespace host::clients {
 
+void SandboxGameAnalytics::SetLogging(bool infoLogBuild, bool infoLogEditor, bool verboseLogBuild) {
+    worker.Record("setLogging", {}, [=] {
+        return nlohmann::json{{"infoLogBuild", infoLogBuild}, {"infoLogEditor", infoLogEditor}, {"verboseLogBuild", verboseLogBuild}};
+    });
+}
+
 void SandboxGameAnalytics::Initialize() { worker.Record("initialize", {}, [this] { return GameAnalyticsCallArgs::Initialize(settings); }); }
 
 void SandboxGameAnalytics::NewDesignEvent(const std::string& eventName) {

@@ -20,6 +20,7 @@ public:
     void NewErrorEvent(GAErrorSeverity severity, const std::string& message) override;
     void NewBusinessEventGooglePlay(const GABusinessEvent& event) override;
     void SubscribeMaxImpressions() override;
+    void SetLogging(bool infoLogBuild, bool infoLogEditor, bool verboseLogBuild) override;
     const GameAnalyticsSettings& Settings() const override { return settings; }
 
     SandboxWorker& Worker() { return worker; }

@@ -1,0 +1,9 @@
+#include "lancer/SpringLancerInput.h"
+
+#include "host/core/ComponentRegistry.h"
+
+namespace lancer {
+
+HOST_REGISTER_COMPONENT(SpringLancerInput);
+
+}  // namespace lancer
