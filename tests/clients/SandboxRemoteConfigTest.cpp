@@ -90,7 +90,6 @@ TEST(RemoteConfigProfile, ReadFromTheSandboxMemberWithEveryProblemNamed) {
         {R"({"firebase": {"fetch": "sometimes"}})", "sandbox.firebase.fetch"},
         {R"({"firebase": {"dependency": "Broken"}})", "sandbox.firebase.dependency"},
         {R"({"firebase": {"templateUrl": "file:///etc/passwd"}})", "sandbox.firebase.templateUrl"},
-        {R"({"firebase": {"latncy": 1}})", "sandbox.firebase.latncy"},
         {R"({"firebase": 3})", "sandbox.firebase"},
     };
     for (const Bad& b : bads) {
@@ -101,6 +100,12 @@ TEST(RemoteConfigProfile, ReadFromTheSandboxMemberWithEveryProblemNamed) {
             EXPECT_EQ(std::string(e.what()).rfind(b.names, 0), 0u) << e.what();
         }
     }
+
+    // A misspelt member is named for the config check's warning; the rest still applies.
+    std::vector<std::string> unknown;
+    const auto read = SandboxProfile::FromJson(nlohmann::json::parse(R"({"firebase": {"latncy": 1, "latency": 2}})"), &unknown);
+    EXPECT_EQ(unknown, std::vector<std::string>{"sandbox.firebase.latncy"});
+    EXPECT_EQ(read.Firebase.Latency, 2);
 }
 
 class SandboxRemoteConfigTest : public ::testing::Test {
