@@ -23,6 +23,7 @@ inline std::string Wall(const std::string& name, float x, float y, float sx, flo
            ", 2]}]}";
 }
 
+// A button covers the bottom-left 200 × 200 pixels of the screen.
 inline std::string LancerScene(const std::string& walls = "") {
     return R"({"objects": [
       {"name": "Lancer", "components": [
@@ -31,7 +32,12 @@ inline std::string LancerScene(const std::string& walls = "") {
           "RaycastStartPoint": {"ref": "Lancer", "component": "Transform"},
           "LancerLazer": {"ref": "Lancer/Lazer", "component": "LancerLazerScript"}}],
        "children": [{"name": "Lazer", "active": false, "components": [{"type": "LancerLazerScript"}]}]},
-      {"name": "Tutorial"})" +
+      {"name": "Tutorial"},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+         {"name": "Button", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [0, 0], "sizeDelta": [200, 200]},
+            {"type": "Button"}]}]})" +
            walls + "]}";
 }
 

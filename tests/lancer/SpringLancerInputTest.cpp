@@ -232,5 +232,36 @@ TEST_F(LancerTest, AFlyingLancerTakesNoTouch) {
     EXPECT_FLOAT_EQ(Heading(), heading);
 }
 
+TEST_F(LancerTest, AReleaseOverAControlIsIgnoredAndTheAimGoesOn) {
+    Load();
+    Touch(TouchPhase::Began, {500, 500});
+    Touch(TouchPhase::Moved, {100, 100});  // onto the button
+    const float turned = Lancer().currentTotalAngle;
+    EXPECT_NE(turned, 0) << "the drag over the control still turns the aim";
+    Touch(TouchPhase::Ended, {100, 100});
+    EXPECT_EQ(Lancer().lancerStateIs, State::Aim);
+    EXPECT_TRUE(Find("Lancer/Lazer").activeSelf());
+    Frames(1);
+    EXPECT_NE(Lancer().currentTotalAngle, turned) << "the decaying drag signal keeps turning it";
+
+    Touch(TouchPhase::Began, {600, 900});
+    EXPECT_EQ(Lancer().NumberOfTotalTouches, 2);
+    EXPECT_EQ(Lancer().InitouchPosition, host::Vector2(600, 900));
+    Touch(TouchPhase::Ended, {600, 900});
+    EXPECT_EQ(Lancer().lancerStateIs, State::Moving);
+}
+
+TEST_F(LancerTest, ATouchBegunOverAControlLaunchesWithoutAnAimWhenReleasedOffIt) {
+    Load();
+    Touch(TouchPhase::Began, {100, 100});
+    EXPECT_EQ(Lancer().lancerStateIs, State::Idle);
+    EXPECT_TRUE(Find("Tutorial").activeSelf()) << "a refused touch leaves the tutorial";
+    Touch(TouchPhase::Moved, {500, 500});
+    Touch(TouchPhase::Ended, {500, 500});
+    EXPECT_EQ(Lancer().lancerStateIs, State::Moving);
+    EXPECT_EQ(Lancer().NumberOfTotalTouches, 0);
+    EXPECT_FLOAT_EQ(Heading(), 0);
+}
+
 }  // namespace
 }  // namespace lancertest
