@@ -150,11 +150,14 @@ TEST_F(LancerTest, InSlowMotionTheLancerMovesEveryFrameBySpeedTimesFrameTime) {
     Load();
     Launch();
     host::Time::SetTimeScale(0.25f);
-    for (int i = 0; i < 5; ++i) {
+    // Long enough for physics steps to fall due: they must not move it as well.
+    const float fixedStart = host::Time::fixedTime();
+    for (int i = 0; i < 20; ++i) {
         const float before = Position().y;
         Frames(1, 0.01);
         EXPECT_NEAR(Position().y - before, 100 * 0.01 * 0.25, 1e-3);
     }
+    EXPECT_GT(host::Time::fixedTime(), fixedStart);
 }
 
 TEST_F(LancerTest, AWallAheadStopsTheLancerFacingAwayAndSavesThePose) {
