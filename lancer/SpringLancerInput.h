@@ -1,9 +1,21 @@
 #pragma once
-// The player's lancer: the first finger turns it, lifting the finger launches it.
+// The player's lancer: the first finger turns it, lifting the finger launches it, and it flies
+// along its own up axis until a wall stops it or it leaves the playing area.
 
+#include <limits>
 #include <vector>
 
+#include "host/audio/AudioSource.h"
 #include "host/core/Component.h"
+#include "host/input/Touch.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
+#include "host/physics/Rigidbody.h"
+#include "host/render/Animation.h"
+#include "host/render/Animator.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/TrailRenderer.h"
+#include "lancer/LancerLazerScript.h"
 #include "level/EnemyBaseController.h"
 
 namespace lancer {
@@ -13,12 +25,125 @@ class SpringLancerInput final : public host::Component {
 public:
     enum class LancerState { Idle, Aim, Moving };
 
+    static constexpr float MinusInfinity = -std::numeric_limits<float>::infinity();
+
+    float TouchLerpDampning = 1;
+    host::Vector2 TouchRotationValue{0.001f, 0.001f};
+    host::Ref<host::Animator> LancerAnimator;
+    host::Ref<LancerLazerScript> LancerLazer;
+    host::Ref<host::TrailRenderer> LancerTrailEffect;
+    host::Ref<host::AudioSource> AimSound;
+    float forwardRayMaxDistance = 1000;
+    float forwardRayStopCheckDistance = 5;
+    float forwardRayItemsCheckDistance = 5;
+    float forwardRayEnemyCheckDistance = 2;
+    host::Ref<host::Transform> RaycastStartPoint;
+    float RotationMultiplier = 10;
+    host::Ref<host::Transform> LimitRayPoint;
+    float rayDistanceLimit = 0.5f;
+    // Layer masks, one bit per layer.
+    int RayCastingDetectionLayers = 0;
+    int RayCastingLimitLayers = 0;
+    float MovingSpeedNormal = 100;
+    float MovingSpeedOnSheildDeflect = 200;
+    float MovingSpeedOnMirrorReflect = 70;
+    bool hasStopped = false;
+    float reflectCooldown = 0.05f;
+    float lastReflectTime = MinusInfinity;
+    host::Ref<host::Animation> SheildDeflectAnimation;
+    float portalCooldown = 0.2f;
+    float lastPortalTime = MinusInfinity;
+    host::Ref<host::Transform> EnemiesHolderTipPoint;
+    host::Ref<host::Transform> EnemiesHolderBasePoint;
+    bool HookOnTip = true;
+    host::RaycastHit hit;
+    bool RemoveHitParticleParent = false;
+    host::Ref<host::Object> PowerUpFireEffectBase;
+    host::TemplateRef PowerUpFireBall;
+    float fireballForce = 50;
+    host::Ref<host::Transform> PowerUpFireBallSpawnPos;
+    bool PowerUpFireActive = false;
+    host::Ref<host::Object> TempFireBall;
+    host::Ref<host::Rigidbody> TempFireBallRigidbody;
+    host::Ref<host::Object> PowerUpElectricEffectBase;
+    bool PowerUpElectricActive = false;
+    host::Ref<host::Transform> PowerUpElectricEffectOrigin;
+    float PowerUpElectricRadiusToEffect = 10;
+    int PowerUpElectricLayerToEffect = 0;
+    std::vector<host::Collider*> PowerUpElectricShootEffectRadiusCheckObjs;
+    host::Ref<host::Object> PowerUpAutoTargetEffectBase;
+    bool PowerUpAutoTargetActive = false;
+    bool PowerUpAutoTargetMode = false;
+    std::vector<host::Ref<host::Transform>> AllEnemyAutoTargetPoints;
+    std::vector<host::Ref<EnemyBaseController>> AllEnemiesAutoTargetable;
+    bool isAutoTargetMoving = false;
+    int currentAutoTargetIndex = 0;
+    host::Vector3 autoMoveStart{0, 0, 0};
+    host::Vector3 autoMoveEnd{0, 0, 0};
+    host::Ref<EnemyBaseController> autoTargetEnemyInSight;
+    host::Ref<host::Transform> autoTargetTipTransform;
+    float autoTargetMoveTimer = 0;
+    float autoTargetMoveDuration = 0.4f;
+    float autoTargetLookSmoothness = 8;
+    bool CanCreateWallEffects = true;
+    std::vector<host::Ref<host::Object>> WallCrackPool;
+    int WallCrackPoolIndex = 0;
+    host::Ref<host::ParticleSystem> WallBreakParticle;
+    float decalOffset = -0.5f;
+    host::Vector3 WallPointPos{0, 0, 0};
+    host::Quaternion WallPointRot{1, 0, 0, 0};
+    bool CanShakeCamera = true;
+    int touchPhase = 0;
+    host::Touch touch;
+    host::Vector2 InitouchPosition{0, 0};
+    host::Vector2 touchPosition{0, 0};
+    host::Vector2 touchLerpPosition{0, 0};
+    host::Vector2 touchPositionDiffrence{0, 0};
     LancerState lancerStateIs = LancerState::Idle;
+    float currentTotalAngle = 0;
+    host::Quaternion initialRotation{1, 0, 0, 0};
+    float initialZRotation = 0;
+    host::Vector3 LastSavedPosition{0, 0, 0};
+    host::Quaternion LastSavedRotation{1, 0, 0, 0};
+    float CurrentMovingSpeed = 100;
     // The level's enemies: the list its level data holds, shared rather than copied.
     std::vector<host::Ref<EnemyBaseController>>* AllEnemies = nullptr;
+    bool CanUseInput = true;
     int NumberOfTotalTouches = 0;  // aims started in this level
 
-    void Fields(host::FieldVisitor& v) override { v("NumberOfTotalTouches", NumberOfTotalTouches); }
+    void Fields(host::FieldVisitor& v) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void SetupBase(std::vector<host::Ref<EnemyBaseController>>* LevelEnemies) { AllEnemies = LevelEnemies; }
+
+    void TouchCall();
+    void OnBegan();
+    void OnMoved() {}
+    void OnStationary() {}
+    void OnEnded();
+    void OnCanceled();
+    void LerpTouchPosition();
+    void RotateLancer();
+    bool CanRotate(float angleDelta) const;
+    static float NormalizeAngle(float angle);
+    void LancerStartMovement();
+    void MovingLancer(bool IsInSlowTime);
+    void StopLancer(const host::Vector3& collisionNormal, const host::Vector3& contactPoint);
+    void ResetToRespawnPosition();
+    void SaveLastSavedPosition();
+
+    // What the flying lancer meets ahead of it, before every movement step.
+    void RaycastForward();
+    // One step of the automatic flight between enemies; the power-up that starts it sets
+    // isAutoTargetMoving.
+    void AutoMoveToEnemy() {}
+
+private:
+    void SetState(LancerState state);
+    void Launch();
 };
 
 }  // namespace lancer
