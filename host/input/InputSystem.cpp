@@ -50,6 +50,16 @@ void InputSystem::OnInput() {
         f.changedThisFrame = false;
     }
     for (Button& b : buttons) b.down = b.up = b.changed = false;
+    if (cancelFingers) {
+        cancelFingers = false;
+        for (FingerState& f : fingers) {
+            f.touch.phase = TouchPhase::Canceled;
+            f.changedThisFrame = true;
+        }
+        // The mouse button that drove finger 0 is let go with it.
+        if (Finger(0) && buttons[0].held) buttons[0].up = buttons[0].changed = true;
+        buttons[0].held = false;
+    }
     if (!Finger(0)) buttons[0].held = false;  // finger 0 may have been lifted by a touch, not the mouse
 
     // A pointer event that must wait holds back the pointer events after it (they keep their
@@ -72,6 +82,10 @@ void InputSystem::OnInput() {
     touches.clear();
     for (const FingerState& f : fingers) touches.push_back(f.touch);
     if (const Touch* t = FindTouch(0)) mouse = t->position;
+}
+
+void InputSystem::OnPause(bool paused) {
+    if (paused && !fingers.empty()) cancelFingers = true;
 }
 
 const InputEvent* InputSystem::ApplyScript() {

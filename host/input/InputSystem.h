@@ -12,7 +12,9 @@
 // - the mouse is finger 0: mouse button 0 drives finger 0, and finger 0 drives button 0 and
 //   the mouse position; buttons 1 and 2 are plain buttons;
 // - pause, resume, quit and low-memory events go to the host's lifecycle notifications at
-//   their time, never held behind a waiting touch.
+//   their time, never held behind a waiting touch;
+// - a pause cancels every finger that is down, as a phone does: the next frame reads them
+//   Canceled, and they are gone the frame after.
 //
 // Main thread only: the window pumps its events there.
 
@@ -33,6 +35,7 @@ public:
     explicit InputSystem(Host& host);
 
     void OnInput() override;
+    void OnPause(bool paused) override;
 
     // ---- sources ----
     // Replaces the timeline; its events run as their times come (unscaled clock or frame count).
@@ -105,6 +108,7 @@ private:
     Button buttons[MOUSE_BUTTONS];  // [0] unused: button 0 is finger 0
     Vector2 mouse{0, 0};
     bool mouseFromDevice = false;
+    bool cancelFingers = false;  // a pause came: the fingers down are cancelled next frame
 };
 
 }  // namespace host

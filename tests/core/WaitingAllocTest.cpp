@@ -1,51 +1,12 @@
 // Frames in which routines wait allocate nothing. Its own binary: it replaces the global
 // operator new with one that counts.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Host.h"
 #include "host/core/Time.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -103,12 +64,14 @@ TEST_P(WaitingFrames, AllocateNothing) {
     for (int i = 0; i < 5; ++i) h.Step(1.0 / 60);  // starts, first resumptions
     const std::size_t routines = h.RoutineCount();
 
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
-    counting = false;
+    long made = 0;
+    {
+        testsupport::CountAllocations count;
+        for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
+        made = count.Made();
+    }
 
-    EXPECT_EQ(allocations.load(), 0) << "allocations in 300 waiting frames";
+    EXPECT_EQ(made, 0) << "allocations in 300 waiting frames";
     EXPECT_EQ(h.RoutineCount(), routines);
     EXPECT_EQ(waiters[0]->updates, 305);
     EXPECT_EQ(waiters[0]->ticks, 306);
@@ -128,25 +91,29 @@ TEST(WaitingOnChildren, FourThousandPairsAllocateNothingAsChildrenEnd) {
     }
     h.Step(1.0 / 60);
 
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
-    counting = false;
+    long made = 0;
+    {
+        testsupport::CountAllocations count;
+        for (int i = 0; i < 300; ++i) h.Step(1.0 / 60);
+        made = count.Made();
+    }
 
-    EXPECT_EQ(allocations.load(), 0) << "allocations in 300 frames of parents waiting on children";
+    EXPECT_EQ(made, 0) << "allocations in 300 frames of parents waiting on children";
     EXPECT_EQ(w.parentsOn, 2000);
     EXPECT_EQ(w.childEnds, 0);
     EXPECT_EQ(h.RoutineCount(), 2000u * 2 + 2000u);
 }
 
 TEST(CountingAllocator, SeesAnAllocation) {
-    allocations = 0;
-    counting = true;
     static int* volatile kept;  // volatile: the pair may not be folded away
-    kept = new int(5);
-    counting = false;
+    long made = 0;
+    {
+        testsupport::CountAllocations count;
+        kept = new int(5);
+        made = count.Made();
+    }
     delete kept;
-    EXPECT_EQ(allocations.load(), 1);
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

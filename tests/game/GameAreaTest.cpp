@@ -18,59 +18,13 @@
 #include "services/CustomAdsScript.h"
 #include "tests/analytics/RecordingClients.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/game/GameAreaContent.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {
 
 using lancer::GameAreaHandler;
 using lancer::GameState;
-
-// A level of `enemies` enemies (the first with a head part), a lancer and a camera marker.
-std::string LevelTemplate(int enemies, bool cameraMarker = true) {
-    std::string list, objects;
-    for (int i = 0; i < enemies; ++i) {
-        list += (i ? ", " : "") + std::string(R"({"ref": "Enemy)") + std::to_string(i) + R"(", "component": "EnemyBaseController"})";
-        objects += R"(, {"name": "Enemy)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i * 2) +
-                   R"(, 10, 0], "components": [{"type": "EnemyBaseController"}],
-                     "children": [{"name": "Head", "components": [{"type": "EnemyBodyPart", "enemyBodyPartIs": "Head"}]},
-                                  {"name": "Hip", "components": [{"type": "EnemyBodyPart", "enemyBodyPartIs": "Hip"}]}]})";
-    }
-    return R"({"name": "Level", "components": [{"type": "LevelData", "GoalScore": 99, "AllEnemies": [)" + list +
-           R"(], "MainLancer": {"ref": "Lancer", "component": "SpringLancerInput"})" +
-           (cameraMarker ? R"(, "CameraPos": {"ref": "CameraPos"})" : "") + R"(}],
-        "children": [{"name": "Lancer", "components": [{"type": "SpringLancerInput"}]},
-                     {"name": "CameraPos", "position": [0, 5, -20], "rotation": [10, 0, 0]})" +
-           objects + "]}";
-}
-
-const char* GAME_AREA = R"({"objects": [
-  {"name": "CameraRig", "position": [0, 0, -30], "children": [
-     {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60}]}]},
-  {"name": "GameArea", "components": [
-     {"type": "GameAreaHandler", "gameData": {"asset": "data/GameData"},
-      "MainCameraHolder": {"ref": "CameraRig"}, "MainCamera": {"ref": "CameraRig/Camera", "component": "Camera"},
-      "gameManager": {"ref": "GameArea", "component": "GameManager"},
-      "gameUiManager": {"ref": "Canvas", "component": "GameUiManager"},
-      "gameTimeManager": {"ref": "GameArea", "component": "GameTimeManager"},
-      "levelManager": {"ref": "Levels", "component": "LevelManager"}},
-     {"type": "GameManager", "gameAreaHandler": {"ref": "GameArea"}},
-     {"type": "GameTimeManager"}]},
-  {"name": "Levels", "components": [{"type": "LevelManager", "gameAreaHandler": {"ref": "GameArea"},
-     "levelsDataHolder": {"asset": "data/Levels"}}]},
-  {"name": "Canvas", "components": [{"type": "GameUiManager", "gameAreaHandler": {"ref": "GameArea"},
-      "LevelNumberText": {"ref": "Canvas/Label", "component": "Text"}, "WinScreenBase": {"ref": "Canvas/Win"},
-      "RestartLevelBtn": {"ref": "Canvas/Restart", "component": "Button"},
-      "SettingBtnOn": {"ref": "Canvas/SettingsOn", "component": "Button"},
-      "SettingBtnOff": {"ref": "Canvas/SettingsOff", "component": "Button"},
-      "TutorialBase": {"ref": "Canvas/Tutorial"}}],
-   "children": [
-     {"name": "Label", "components": [{"type": "Text"}]},
-     {"name": "Win", "active": false},
-     {"name": "Restart", "components": [{"type": "Button"}]},
-     {"name": "SettingsOn", "components": [{"type": "Button"}]},
-     {"name": "SettingsOff", "components": [{"type": "Button"}]},
-     {"name": "Tutorial", "active": false}]}
-]})";
 
 class GameArea : public coretest::HostTest {
 protected:
@@ -81,7 +35,7 @@ protected:
         dir.Write("data/GameData.json", R"({"type": "GameData"})");
         std::string list;
         for (int i = 0; i < 10; ++i) {
-            dir.Write("levels/L" + std::to_string(i) + ".json", LevelTemplate(i == 2 ? 7 : 3, i != 1));
+            dir.Write("levels/L" + std::to_string(i) + ".json", gamecontent::LevelTemplate(i == 2 ? 7 : 3, i != 1));
             list += (i ? ", " : "") + std::string(R"({"template": "levels/L)") + std::to_string(i) + "\"}";
         }
         dir.Write("data/Levels.json", R"({"type": "LevelsDataHolderScriptable", "AllLevelDatas": [)" + list + "]}");
@@ -91,7 +45,7 @@ protected:
         host::PlayerPrefs::Unbind(&prefs->App());
     }
     // Boots straight into the game area at a stored level.
-    void Play(int storedLevel, const std::string& area = GAME_AREA) {
+    void Play(int storedLevel, const std::string& area = gamecontent::GAME_AREA) {
         hostPtr.reset();
         host::PlayerPrefs::SetInt("Level_", storedLevel);
         Start({{"Splash", R"({"objects": []})"}, {"GameArea", area}});
@@ -169,7 +123,7 @@ TEST_F(GameArea, TestModePlaysTheChosenLevelAndTreatsNumbersBelowOneAsTheFirst) 
         const char* label;
     };
     for (const Case c : {Case{3, "levels/L2", "Level 3"}, Case{-1, "levels/L0", "Level 1"}}) {
-        std::string area = GAME_AREA;
+        std::string area = gamecontent::GAME_AREA;
         const std::string key = R"("levelsDataHolder": {"asset": "data/Levels"})";
         area.replace(area.find(key), key.size(),
                      key + R"(, "IsTestMode": true, "TestLevelNumber": )" + std::to_string(c.testLevel));

@@ -294,5 +294,33 @@ TEST_F(InputTest, LifecycleEventsAreNotHeldBehindWaitingTouches) {
                              "touch and mouse events after it wait with it");
 }
 
+// A pause cancels the fingers that are down, as a phone does: the game reads Canceled the
+// frame after, then nothing; the mouse button behind finger 0 is let go; a resume brings none back.
+TEST_F(InputTest, APauseCancelsTheTouchesInProgress) {
+    input.PushTouch(3, TouchPhase::Began, {10, 10});
+    input.PushMouseButton(0, true, {50, 60});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    h.NotifyPause(true);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    h.NotifyPause(false);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // A pause with no finger down cancels nothing later.
+    h.NotifyPause(true);
+    input.PushTouch(1, TouchPhase::Began, {5, 5});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 }  // namespace
 }  // namespace host

@@ -1,31 +1,8 @@
 // Ray casts and sphere overlaps allocate nothing once their buffers exist. This binary counts
 // every global allocation, so it stands apart from the other physics tests.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "PhysicsTestSupport.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 using namespace physicstest;
 using host::Physics;
@@ -48,7 +25,7 @@ TEST_F(QueryAllocations, RaysAndOverlapsAllocateNothing) {
     host::RaycastHit hit;
     Physics::Raycast({0, 1, -20}, {0, 0, 1}, 1000, Physics::DefaultRaycastLayers, hit);  // warm
 
-    const long before = allocations.load();
+    testsupport::CountAllocations count;
     int hits = 0;
     for (int i = 0; i < 200; ++i) {
         const float x = float(i % 40) - 20;
@@ -58,11 +35,11 @@ TEST_F(QueryAllocations, RaysAndOverlapsAllocateNothing) {
         // A moved collider is followed by the next query, still without allocating.
         found.empty() ? void() : found.front()->transform().SetPosition(found.front()->transform().position());
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(count.Made(), 0);
     EXPECT_GT(hits, 200);
     // The form that returns a fresh vector does allocate, which shows the count is live.
     EXPECT_FALSE(Physics::OverlapSphere({0, 1, 0}, 3).empty());
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(count.Made(), 0);
 }
 
 }  // namespace
