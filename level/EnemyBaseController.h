@@ -1,7 +1,8 @@
 #pragma once
 // An enemy's life: set-up of its body, the patrol between move points, the single death with
 // its effect and sound, and the report of the kill to the game area that level construction
-// gave it.
+// gave it. Each death writes a `game` trace record: op "kill", the enemy's path, the body part
+// it died through and the hit effect.
 
 #include <memory>
 #include <vector>

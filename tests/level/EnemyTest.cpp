@@ -236,6 +236,15 @@ TEST_F(Enemy, WithoutAGameAreaDiesButIsNotCounted) {
     EXPECT_EQ(KillActions(), 0);
 }
 
+TEST_F(Enemy, AKindWithoutDeathSoundsIsSilentButStillCounted) {
+    Play(EnemyScene(R"(, "OnDeathSoundsFire": [])"));
+    ASSERT_TRUE(Controller().OnDeathSoundsFire.empty());
+    const int before = Score();
+    EXPECT_TRUE(Part("Spine").DetectEnemyToKill({0, 0, 0}, nullptr, EnemyHitEffect::Fire));
+    EXPECT_FALSE(Get<host::AudioSource>("Enemy/Death").isPlaying());
+    EXPECT_EQ(Score(), before + 1);
+}
+
 TEST_F(Enemy, AKillAtADistanceCollapsesTheWholeBodyWithCollidersOn) {
     Play(EnemyScene());
     const float armY = Find("Enemy/Body/Arm").transform().position().y;
