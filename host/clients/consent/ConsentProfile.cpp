@@ -27,7 +27,9 @@ ConsentProfile ConsentProfile::FromJson(const nlohmann::json& member, const std:
         p.Geography = *parsed;
     }
     if (const auto* a = Member(member, where, "answer")) {
-        if (!a->is_string()) Wrong(where + ".answer", "a text", *a);
+        // Flags given on the command line read as a number unless quoted, and would lose their
+        // leading zeros.
+        if (!a->is_string()) Wrong(where + ".answer", "a text (purpose flags in quotes: \"01111111111\")", *a);
         const std::string answer = a->get<std::string>();
         if (answer != "acceptAll" && answer != "rejectAll" &&
             answer.find_first_not_of("01") != std::string::npos)
