@@ -77,4 +77,13 @@ void AdjustEventScript::AdjustPaidEventMediation(const std::optional<host::clien
     host::clients::Services::Adjust().TrackAdRevenue(revenue);
 }
 
+void AdjustEventScript::AdjustConsentEvent(bool isEurArea, bool is_personalized_ads) {
+    const char* personalised = is_personalized_ads ? "1" : "0";
+    host::clients::AdjustThirdPartySharing sharing;
+    sharing.GranularOptions = {{"google_dma", "eea", isEurArea ? "1" : "0"},
+                               {"google_dma", "ad_personalization", personalised},
+                               {"google_dma", "ad_user_data", personalised}};
+    host::clients::Services::Adjust().TrackThirdPartySharing(sharing);
+}
+
 }  // namespace KestrelvaneMediation

@@ -25,6 +25,10 @@ public:
     static void AdjustPaidEventAdmob(const std::optional<host::clients::AdValue>& admobAd);
     static void AdjustPaidEventMediation(const std::optional<host::clients::MaxAdInfo>& maxAd, AdFormat format);
 
+    // A third-party sharing record for the partner "google_dma" (eea, ad_personalization,
+    // ad_user_data as "1" or "0"), with sharing itself neither enabled nor disabled.
+    static void AdjustConsentEvent(bool isEurArea, bool is_personalized_ads);
+
     // The log line of a verification result (written only while logging is on).
     static std::string VerificationLine(const std::string& productId,
                                         const host::clients::AdjustPurchaseVerificationResult& result);

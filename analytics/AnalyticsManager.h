@@ -20,6 +20,16 @@ public:
     static inline bool LevelStartEventIsSent = false;
     static inline std::int32_t currentLevel = 0;
 
+    // ---- stored consent switches (main thread) ----
+    // "KestrelvaneISGDPRAPPLIES" (absent: false) and "KestrelvaneISPERSONALIZEDADS" (absent: true).
+    static bool ISGDPRAPPLIES();
+    static void SetISGDPRAPPLIES(bool value);
+    static bool ISPERSONALIZEDADS();
+    static void SetISPERSONALIZEDADS(bool value);
+    static void SetConsentParameters(bool gdpr_region, bool personalized_ads);
+    // Hands the stored switches to Firebase (once remote values are in), Adjust and MAX.
+    static void ConsentCallBack();
+
     // ---- game events (main thread) ----
     static void GameStartEvent();
     static void SendLevelStart(std::int32_t levelno, const std::string& Mode);

@@ -25,4 +25,15 @@ void FirebaseAnalyticsEventsScript::FirebaseMonotizationEventForMAx(
                                                                   });
 }
 
+void FirebaseAnalyticsEventsScript::SendFirebaseConsentDetail(bool ad_Personalization) {
+    using host::clients::FirebaseConsentStatus;
+    using host::clients::FirebaseConsentType;
+    const auto status = ad_Personalization ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied;
+    const host::clients::FirebaseConsent consent = {{FirebaseConsentType::AnalyticsStorage, status},
+                                                    {FirebaseConsentType::AdStorage, status},
+                                                    {FirebaseConsentType::AdUserData, status},
+                                                    {FirebaseConsentType::AdPersonalization, status}};
+    host::clients::Services::Firebase().SetConsent(consent);
+}
+
 }  // namespace KestrelvaneMediation

@@ -16,6 +16,9 @@ public:
     // "ad_impression" with the impression's platform, source, unit, format, value and currency.
     // Any thread (the network's paid callback); nothing without ad information.
     static void FirebaseMonotizationEventForMAx(const std::optional<host::clients::MaxAdInfo>& adInfo);
+    // The consent state: analytics storage, ad storage, ad user data and ad personalization all
+    // granted when personalised ads are allowed, all denied otherwise.
+    static void SendFirebaseConsentDetail(bool ad_Personalization);
 };
 
 }  // namespace KestrelvaneMediation

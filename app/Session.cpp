@@ -1,11 +1,13 @@
 #include "app/Session.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "host/audio/AudioSystem.h"
 #include "host/clients/AdOverlay.h"
 #include "host/clients/SandboxAnalyticsClients.h"
 #include "host/clients/admob/SandboxAdMob.h"
+#include "host/clients/consent/SandboxConsent.h"
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/firebase/SandboxRemoteConfig.h"
 #include "host/android/OsBridge.h"
@@ -63,6 +65,10 @@ Session::Session(const RunSettings& settings, Clock clock) {
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
     host->AddSystem<host::android::OsBridge>(timeline);
+    // The consent platform knows a test device by its identifier in upper case.
+    std::string deviceId = device.DeviceUniqueIdentifier;
+    for (char& c : deviceId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    host->AddSystem<host::clients::SandboxConsent>(timeline, analytics.Store(), profile.Consent, deviceId);
     // The ad networks draw over the game. The window does not draw the overlay yet, so ads
     // close by themselves in both shells for now.
     auto& overlay = host->AddSystem<host::clients::AdOverlay>(true);

@@ -223,6 +223,7 @@ host::Routine SDKManager::CheckSDKStatusToProceed() {
         finishloadtime = host::Time::time();
     }
     if (!LoadingScript::InUse()) co_await host::WaitForSecondsRealtime{0.5f};
+    PluginConfigsSendEvent();
 }
 
 void SDKManager::SetVerbose(bool value) {

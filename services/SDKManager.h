@@ -84,6 +84,10 @@ public:
     void InitialzeAdjust();
     // Logging on or off: the host log as a whole and every service client's own logging.
     void SetVerbose(bool value);
+    // The device and services report, once per launch at the end of the proceed check.
+    void PluginConfigsSendEvent();
+    // Megabytes as whole gigabytes, the remainder dropped (3900 MB is 3).
+    static int WholeGigabytes(std::int32_t megabytes);
     // A count-down object named `timerName` that runs `callback` after `seconds` of game time.
     void StartRequestTimeOut(const std::string& timerName, int seconds, std::function<void()> callback);
     // A short operating-system toast over the activity, posted to the UI thread.

@@ -60,6 +60,8 @@ SandboxProfile SandboxProfile::Read(const nlohmann::json& sandbox) {
     if (const auto* firebase = Member(sandbox, root, "firebase"))
         profile.Firebase = RemoteConfigProfile::FromJson(*firebase, root + ".firebase");
     if (const auto* admob = Member(sandbox, root, "admob")) profile.AdMob = AdMobProfile::FromJson(*admob, root + ".admob");
+    if (const auto* consent = Member(sandbox, root, "consent"))
+        profile.Consent = ConsentProfile::FromJson(*consent, root + ".consent");
     return profile;
 }
 

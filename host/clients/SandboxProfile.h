@@ -7,7 +7,7 @@
 //                      "gameKey": ["..."], "secretKey": ["..."] },
 //   "adjust": { "verification": { "status": "verified", "code": 0, "message": "", "delay": 0.3 } },
 //   "max": { ... } (max/MaxProfile.h), "admob": { ... } (admob/SandboxAdMobProfile.h),
-//   "firebase": { ... } (firebase/RemoteConfigProfile.h)
+//   "firebase": { ... } (firebase/RemoteConfigProfile.h), "consent": { ... } (consent/ConsentProfile.h)
 //
 // Every member is optional; a single text stands for a list of one.
 
@@ -17,6 +17,7 @@
 
 #include "host/clients/adjust/AdjustClient.h"
 #include "host/clients/admob/SandboxAdMobProfile.h"
+#include "host/clients/consent/ConsentProfile.h"
 #include "host/clients/firebase/RemoteConfigProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 #include "host/clients/max/MaxProfile.h"
@@ -30,6 +31,7 @@ struct SandboxProfile {
     MaxProfile Max;
     RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
     AdMobProfile AdMob;            // "admob"
+    ConsentProfile Consent;        // "consent": the consent platform
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. `unknown`, when given, gets

@@ -94,6 +94,9 @@ public:
     virtual void ShowMediationDebugger() = 0;
     // The network's own log output (the services' verbose switch).
     virtual void SetVerboseLogging(bool enabled) = 0;
+    // The privacy switches the network applies to its bids (the stored consent).
+    virtual void SetHasUserConsent(bool consent) = 0;
+    virtual void SetDoNotSell(bool doNotSell) = 0;
 
     // ---- callbacks ----
     // Returns a subscription id. After Unsubscribe no new answer reaches the listener; one

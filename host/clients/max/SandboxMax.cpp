@@ -96,6 +96,8 @@ bool SandboxMax::IsInitialized() const {
 void SandboxMax::ShowMediationDebugger() { Record("showDebugger", nlohmann::json::object()); }
 
 void SandboxMax::SetVerboseLogging(bool enabled) { Record("setVerboseLogging", {{"enabled", enabled}}); }
+void SandboxMax::SetHasUserConsent(bool consent) { Record("setHasUserConsent", {{"consent", consent}}); }
+void SandboxMax::SetDoNotSell(bool doNotSell) { Record("setDoNotSell", {{"doNotSell", doNotSell}}); }
 
 MaxProfile SandboxMax::Profile() const {
     std::lock_guard lock(mutex);

@@ -39,6 +39,8 @@ public:
     bool IsInitialized() const override;
     void ShowMediationDebugger() override;
     void SetVerboseLogging(bool enabled) override;
+    void SetHasUserConsent(bool consent) override;
+    void SetDoNotSell(bool doNotSell) override;
 
     int Subscribe(MaxFormat format, MaxListener listener) override;
     void Unsubscribe(int subscription) override;
