@@ -5,7 +5,6 @@
 #include "host/android/OsBridge.h"
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Object.h"
-#include "host/prefs/PlayerPrefs.h"
 #include "services/Print.h"
 #include "services/RemoteValuesScript.h"
 #include "services/SDKManager.h"
@@ -15,7 +14,6 @@ namespace KestrelvaneMediation {
 HOST_REGISTER_COMPONENT(CustomAdsScript);
 
 namespace {
-constexpr const char* REMOVE_ADS_KEY = "RemoveAds";
 // Made on the first request and handed out from then on.
 std::unique_ptr<std::function<bool()>> pluginInitialized;
 }  // namespace
@@ -126,7 +124,7 @@ bool CustomAdsScript::IsRewardedVideoLoaded() {
 
 void CustomAdsScript::RemoveAds() {
     if (AdsManager::IsAdsRemoved()) return;
-    host::PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
+    AdsManager::SetAdsRemoved();
     ShowBanner(BannerType::NONE, BannerPosition::BottomCenter, BannerPosition::BottomCenter);
 }
 
