@@ -9,6 +9,7 @@
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/firebase/SandboxRemoteConfig.h"
 #include "host/android/OsBridge.h"
+#include "host/clients/review/SandboxReview.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -66,7 +67,9 @@ Session::Session(const RunSettings& settings, Clock clock) {
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
-    host->AddSystem<host::android::OsBridge>(timeline);
+    auto& bridge = host->AddSystem<host::android::OsBridge>(timeline, &analytics.Store(), profile.Os);
+    bridge.SetDesktopOpener(clock == Clock::Real);
+    host->AddSystem<host::clients::SandboxReview>(timeline, analytics.Store(), profile.Review);
     // The ad networks draw over the game. The window does not draw the overlay yet, so ads
     // close by themselves in both shells for now.
     auto& overlay = host->AddSystem<host::clients::AdOverlay>(true);

@@ -17,6 +17,7 @@
 #include "host/clients/admob/SandboxAdMobProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 #include "host/clients/max/MaxProfile.h"
+#include "host/clients/OsProfile.h"
 
 namespace host::clients {
 
@@ -26,6 +27,8 @@ struct SandboxProfile {
     MaxProfile Max;
     RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
     AdMobProfile AdMob;  // "admob", see SandboxAdMobProfile.h
+    OsProfile Os;          // "os", see OsProfile.h
+    ReviewProfile Review;  // "review", see OsProfile.h
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. Unknown members are left for

@@ -22,5 +22,6 @@ MaxClient& Services::Max() { return Bound(max, "MAX"); }
 FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase application"); }
 RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
 AdMobClient& Services::AdMob() { return Bound(admob, "AdMob"); }
+ReviewClient& Services::Review() { return Bound(review, "the store review"); }
 
 }  // namespace host::clients

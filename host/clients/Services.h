@@ -16,6 +16,7 @@ class MaxClient;
 class FirebaseAppClient;
 class RemoteConfigClient;
 class AdMobClient;
+class ReviewClient;
 
 class Services {
 public:
@@ -31,6 +32,7 @@ public:
     // Whether a Remote Config client is bound (the services test it before they start).
     static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
     static AdMobClient& AdMob();
+    static ReviewClient& Review();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
@@ -41,6 +43,7 @@ public:
     static void Bind(FirebaseAppClient* client) { firebaseApp.store(client, std::memory_order_release); }
     static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
     static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
+    static void Bind(ReviewClient* client) { review.store(client, std::memory_order_release); }
 
     // The bound client of a kind, or null: for code that may outlive its client (a component
     // letting go of its subscriptions at the end of a run).
@@ -64,6 +67,7 @@ private:
     static inline std::atomic<FirebaseAppClient*> firebaseApp{nullptr};
     static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
     static inline std::atomic<AdMobClient*> admob{nullptr};
+    static inline std::atomic<ReviewClient*> review{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -75,5 +79,6 @@ template <> inline std::atomic<MaxClient*>& Services::Slot() { return max; }
 template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return firebaseApp; }
 template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
 template <> inline std::atomic<AdMobClient*>& Services::Slot() { return admob; }
+template <> inline std::atomic<ReviewClient*>& Services::Slot() { return review; }
 
 }  // namespace host::clients

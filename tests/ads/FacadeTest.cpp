@@ -138,7 +138,7 @@ TEST_F(FetchedValues, AnUnreadableValueKeepsItsLocalOneAndTheRestApply) {
     EXPECT_EQ(facade.LEVEL_ORDERS_FILE->text, "{\"LevelOrder\": [2, 0, 1]}");
 }
 
-TEST(Facade, LinksOpenTheManagersAddressesAsGiven) {
+TEST(Facade, LinksOpenTheManagersAddressesAndRefuseAnEmptyOne) {
     ServicesRun run({"Services/SDKManager.privacypolicy=https://example.com/privacy",
                      "Services/SDKManager.moregames=https://example.com/games"});
     auto* bridge = host::android::OsBridge::Current();
@@ -147,8 +147,9 @@ TEST(Facade, LinksOpenTheManagersAddressesAsGiven) {
     facade.OpenLink_PrivacyPolicy();
     facade.OpenLink_MoreGames();
     facade.OpenLink_RateUs();
-    EXPECT_EQ(bridge->OpenedURLs(),
-              (std::vector<std::string>{"https://example.com/privacy", "https://example.com/games", ""}));
+    EXPECT_EQ(bridge->OpenedURLs(), (std::vector<std::string>{"https://example.com/privacy", "https://example.com/games"}));
+    EXPECT_TRUE(run.Logged("openURL refused \"\": only http and https addresses are opened"))
+        << "the rate-us address is empty by default";
 }
 
 }  // namespace
