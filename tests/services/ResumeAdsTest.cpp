@@ -79,7 +79,7 @@ TEST(ResumeAds, TheNoticePanelComesTwoSecondsBeforeTheRewardedAd) {
     run.Run(0.2);
     EXPECT_FALSE(panel->activeSelf());
     std::size_t rewarded = 0;
-    for (auto& r : run.AdsRecords("max", "show")) rewarded += r["args"].value("format", "") == "Rewarded";
+    for (auto& r : run.AdsRecords("max", "show")) rewarded += (r.contains("args") ? r["args"] : r).value("format", "") == "Rewarded";
     EXPECT_EQ(rewarded, 1u);
 }
 
