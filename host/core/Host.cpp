@@ -68,7 +68,9 @@ Host::~Host() {
     content.reset();
     objects.clear();
     systemIndex.clear();
-    systems.clear();
+    // Last added first: a system may use those added before it (a client's thread runs on the
+    // timeline) up to its end.
+    while (!systems.empty()) systems.pop_back();
     for (auto& reset : RunEndResets()) reset();
     current = nullptr;
 }

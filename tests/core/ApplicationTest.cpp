@@ -132,4 +132,22 @@ TEST(HostRuns, ClassStaticsAreResetWhenARunEnds) {
     EXPECT_EQ(&host::Host::Current(), &again);
 }
 
+// A system may use one added before it until its own end (a client's thread detaches from the
+// timeline it runs on).
+TEST(HostRuns, SystemsEndLastAddedFirst) {
+    struct Ended : host::System {
+        Ended(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+        ~Ended() override { log.push_back(name); }
+        std::vector<std::string>& log;
+        std::string name;
+    };
+    std::vector<std::string> log;
+    {
+        host::Host h;
+        h.AddSystem<Ended>(log, "timeline");
+        h.AddSystem<Ended>(log, "client");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"client", "timeline"}));
+}
+
 }  // namespace
