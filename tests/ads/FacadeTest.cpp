@@ -89,6 +89,13 @@ TEST(Facade, TheReadinessPredicateIsOneAndWaitsForEveryStep) {
     EXPECT_TRUE(first());
 }
 
+TEST(Facade, ASecondStartHasItsDefaultsRefusedAndRunsOn) {
+    ServicesRun run;
+    run.Run(1);
+    EXPECT_NO_THROW(run.Facade().StartMediationPlugin());
+    EXPECT_TRUE(run.Ready()) << "the launch goes on";
+}
+
 TEST(Facade, FirstSessionIsReadyAtOnceAfterTheSteps) {
     ServicesRun run;
     ASSERT_TRUE(run.Ready());
