@@ -21,8 +21,7 @@ std::vector<std::string> ShownBy(ServicesRun& run, std::size_t from) {
     std::vector<std::string> out;
     auto shows = run.AdsRecords({}, "show");
     for (std::size_t i = from; i < shows.size(); ++i) {
-        const auto& fields = shows[i].contains("args") ? shows[i]["args"] : shows[i];
-        out.push_back(fields.value("network", ""));
+        out.push_back(shows[i].value("network", ""));
     }
     return out;
 }

@@ -35,8 +35,7 @@ TEST(Facade, ForwardsAdRequestsToTheAdsManager) {
     facade->ShowIntersitial("Level Win", InterstitialType::Admob, true, true);
     auto shows = run.AdsRecords("admob", "show");
     ASSERT_EQ(shows.size(), 1u);
-    const auto& fields = shows[0].contains("args") ? shows[0]["args"] : shows[0];
-    EXPECT_EQ(fields.value("placement", ""), "Level Win");
+    EXPECT_EQ(shows[0].value("placement", ""), "Level Win");
     EXPECT_DOUBLE_EQ(run.Ads().AdTimeExtra, run.Sdk().AD_TIME) << "the timer flags reach the policy";
 
     ASSERT_TRUE(run.RunUntil([] { return !AdsManager::IsAdShowing; }, 30));
