@@ -1,5 +1,7 @@
 #include "services/CustomAdsScript.h"
 
+#include <stdexcept>
+
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "host/android/OsBridge.h"
@@ -66,12 +68,18 @@ void CustomAdsScript::AddServerValues() {
     if (!sDKManager || !sDKManager->remotevaluesManager) return;
     RemoteValue levelOrder;  // none
     if (LEVEL_ORDERS_FILE) levelOrder = LEVEL_ORDERS_FILE->text;
-    sDKManager->remotevaluesManager->AddRemotevalues({
-        {"DirectInGame", DIRECT_IN_GAME},
-        {"LevelOrderFile", levelOrder},
-        {"RateUsLevel", RateUsLevel},
-        {"ShowLevelCompleteScreen", ShowLevelCompleteScreen},
-    });
+    try {
+        sDKManager->remotevaluesManager->AddRemotevalues({
+            {"DirectInGame", DIRECT_IN_GAME},
+            {"LevelOrderFile", levelOrder},
+            {"RateUsLevel", RateUsLevel},
+            {"ShowLevelCompleteScreen", ShowLevelCompleteScreen},
+        });
+    } catch (const std::invalid_argument& e) {
+        // A second registration in a launch: the reader keeps the first.
+        AnalyticsManager::SendErrorsEvent(std::string("AddServerValues : ") + e.what());
+        Print::Log({Print::error, "AddServerValues", e.what()});
+    }
 }
 
 void CustomAdsScript::OnServerFetchedValues() {

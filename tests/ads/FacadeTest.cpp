@@ -35,8 +35,7 @@ TEST(Facade, ForwardsAdRequestsToTheAdsManager) {
     facade->ShowIntersitial("Level Win", InterstitialType::Admob, true, true);
     auto shows = run.AdsRecords("admob", "show");
     ASSERT_EQ(shows.size(), 1u);
-    const auto& fields = shows[0].contains("args") ? shows[0]["args"] : shows[0];
-    EXPECT_EQ(fields.value("placement", ""), "Level Win");
+    EXPECT_EQ(shows[0].value("placement", ""), "Level Win");
     EXPECT_DOUBLE_EQ(run.Ads().AdTimeExtra, run.Sdk().AD_TIME) << "the timer flags reach the policy";
 
     ASSERT_TRUE(run.RunUntil([] { return !AdsManager::IsAdShowing; }, 30));
@@ -87,6 +86,13 @@ TEST(Facade, TheReadinessPredicateIsOneAndWaitsForEveryStep) {
     EXPECT_FALSE(first()) << "the start-up ad marked shown is not enough";
     ASSERT_TRUE(run.RunUntil([] { return SDKManager::AllSDKInitialized.load(); }));
     EXPECT_TRUE(first());
+}
+
+TEST(Facade, ASecondStartHasItsDefaultsRefusedAndRunsOn) {
+    ServicesRun run;
+    run.Run(1);
+    EXPECT_NO_THROW(run.Facade().StartMediationPlugin());
+    EXPECT_TRUE(run.Ready()) << "the launch goes on";
 }
 
 TEST(Facade, FirstSessionIsReadyAtOnceAfterTheSteps) {
