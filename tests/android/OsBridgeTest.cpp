@@ -13,23 +13,14 @@
 #include <thread>
 
 #include "host/android/OsBridge.h"
+#include "tests/android/BridgeFixture.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/Trace.h"
 
 namespace host::android {
 namespace {
 
-class Bridge : public ::testing::Test {
-protected:
-    void SetUp() override {
-        trace.SetKeepInMemory(true);
-        Trace::SetCurrent(&trace);
-    }
-    void TearDown() override { Trace::SetCurrent(nullptr); }
-
-    Trace trace;
-    clients::SandboxTimeline timeline{true};
-};
+class Bridge : public BridgeFixture {};
 
 TEST_F(Bridge, OnlyWebAddressesAreAccepted) {
     OsBridge bridge(timeline);
