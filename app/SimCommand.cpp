@@ -33,7 +33,7 @@ CLI::App* AddSimCommand(CLI::App& root, RunSettings& settings) {
         ->check(CLI::NonNegativeNumber);
     sim->add_option("--frames", simOptions.frames, "Frames to run")->check(CLI::NonNegativeNumber);
     sim->add_option("--dt", simOptions.dt, "Frame time in seconds (default 1/60)")->check(CLI::PositiveNumber);
-    sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory events")
+    sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory/dialog-button events")
         ->check(CLI::ExistingFile);
     sim->callback([&settings] { throw CLI::RuntimeError(RunSim(settings, simOptions)); });
     return sim;

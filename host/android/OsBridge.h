@@ -77,6 +77,7 @@ public:
     // The user presses the open dialog's positive button (the window, the input script, the
     // profile): on the UI thread it closes and its listener runs. Any thread.
     void PressDialogButton();
+    void OnDialogButton() override { PressDialogButton(); }
 
     // Starts the activity that handles an intent with `action`. False (and the reason in *error)
     // when none does. Any thread; traced op "startActivity".

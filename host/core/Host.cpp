@@ -417,6 +417,11 @@ void Host::ReclaimUnusedMemory() {
     Emit("os", {{"op", "reclaimMemory"}, {"released", released}});
 }
 
+void Host::NotifyDialogButton() {
+    Emit("os", {{"op", "dialogButton"}});
+    for (auto& s : systems) s->OnDialogButton();
+}
+
 void Host::NotifyLowMemory() {
     Emit("os", {{"op", "lowMemory"}});
     lowMemory();

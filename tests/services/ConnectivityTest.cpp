@@ -75,7 +75,7 @@ TEST(InternetWatch, OkOpensTheWifiSettingsThenResumesAndTheDialogComesBackAfterT
     for (std::size_t i = 1; i < shownAt.size(); ++i) EXPECT_NEAR(shownAt[i] - shownAt[i - 1], 10.0, 0.1) << "dialog " << i;
 }
 
-TEST(InternetWatch, ANeverPressedDialogIsShownOnce) {
+TEST(InternetWatch, ADialogNobodyPressesIsShownOnceUntilTheUserPressesIt) {
     ServicesRun run({"device.internetReachability=NotReachable", "Services/InternetChecker.TimeCheckAterTime=2",
                      "sandbox.os.dialogOkAfter=-1"},
                     StoreDialogSwitch);
@@ -83,6 +83,11 @@ TEST(InternetWatch, ANeverPressedDialogIsShownOnce) {
     EXPECT_EQ(OsRecords(run, "showDialog").size(), 1u);
     EXPECT_TRUE(run.Get<InternetChecker>("Services").DialogueIsOpened());
     ASSERT_TRUE(host::android::OsBridge::Current()->OpenDialog().has_value());
+    // The user (an input script's "dialogButton") presses "OK" at last.
+    run.Host().NotifyDialogButton();
+    run.Run(0.1);
+    EXPECT_FALSE(run.Get<InternetChecker>("Services").DialogueIsOpened());
+    EXPECT_EQ(host::android::OsBridge::Current()->StartedActivities(), std::vector<std::string>{"android.settings.WIFI_SETTINGS"});
 }
 
 TEST(InternetWatch, AFailedSettingsScreenIsLoggedAndTheWatchGoesOn) {
