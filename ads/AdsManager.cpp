@@ -20,9 +20,14 @@ namespace KestrelvaneMediation {
 
 HOST_REGISTER_COMPONENT(AdsManager);
 
+namespace {
+int adsRemoved = -1;  // -1: not read from the store yet this run
+}  // namespace
+
 HOST_RESET_AT_RUN_END([] {
     AdsManager::IsSplashAdShown = false;
     AdsManager::IsAdShowing = false;
+    adsRemoved = -1;
 });
 
 namespace {
@@ -114,7 +119,15 @@ void AdsManager::Update() {
 
 // ---- facts ----
 
-bool AdsManager::IsAdsRemoved() { return host::PlayerPrefs::GetInt(REMOVE_ADS_KEY, 0) != 0; }
+bool AdsManager::IsAdsRemoved() {
+    if (adsRemoved < 0) adsRemoved = host::PlayerPrefs::GetInt(REMOVE_ADS_KEY, 0) != 0 ? 1 : 0;
+    return adsRemoved == 1;
+}
+
+void AdsManager::SetAdsRemoved() {
+    host::PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
+    adsRemoved = 1;
+}
 
 bool AdsManager::IsReviewboolEnabled() const { return sDKManager && sDKManager->REVIEW_BOOL; }
 

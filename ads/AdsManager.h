@@ -63,8 +63,12 @@ public:
     void Update() override;
 
     // ---- facts the gates read ----
-    // The store holds a non-zero "RemoveAds"; read at every use.
+    // The store holds a non-zero "RemoveAds". Read from the store once a run and kept: a read
+    // of the store costs microseconds and every request asks. In this process the value only
+    // changes through SetAdsRemoved, which writes both.
     static bool IsAdsRemoved();
+    // Stores "RemoveAds" = 1; nothing sets it back.
+    static void SetAdsRemoved();
     double AdTimeExtraForDebug() const { return AdTimeExtra; }
     bool IsReviewboolEnabled() const;
     bool IsAdsAreRemovedOrReviewboolEnabled() const;

@@ -11,6 +11,7 @@
 #include "host/clients/SandboxTimeline.h"
 #include "host/clients/firebase/SandboxRemoteConfig.h"
 #include "host/android/OsBridge.h"
+#include "host/clients/review/SandboxReview.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/ContentLoader.h"
 #include "host/input/InputSystem.h"
@@ -64,7 +65,9 @@ Session::Session(const RunSettings& settings, Clock clock) {
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
-    host->AddSystem<host::android::OsBridge>(timeline);
+    auto& bridge = host->AddSystem<host::android::OsBridge>(timeline, &analytics.Store(), profile.Os);
+    bridge.SetDesktopOpener(clock == Clock::Real);
+    host->AddSystem<host::clients::SandboxReview>(timeline, analytics.Store(), profile.Review);
     // The consent platform knows a test device by its identifier in upper case.
     std::string deviceId = device.DeviceUniqueIdentifier;
     for (char& c : deviceId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -74,7 +74,7 @@ CLI::App* AddSimCommand(CLI::App& root, RunSettings& settings) {
             ->check(FiniteNumber(0, true));
     CLI::Option* frames = sim->add_option("--frames", framesOption, "Frames to run")->check(WholeNumber());
     sim->add_option("--dt", simOptions.dt, "Frame time in seconds (default 1/60)")->check(FiniteNumber(0, false));
-    sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory events")
+    sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory/dialog-button events")
         ->check(CLI::ExistingFile);
     sim->callback([&settings, seconds, frames] {
         if (seconds->count()) simOptions.seconds = secondsOption;

@@ -1,11 +1,12 @@
 #include "services/CustomAdsScript.h"
 
+#include <stdexcept>
+
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "host/android/OsBridge.h"
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Object.h"
-#include "host/prefs/PlayerPrefs.h"
 #include "services/Print.h"
 #include "services/RemoteValuesScript.h"
 #include "services/SDKManager.h"
@@ -15,7 +16,6 @@ namespace KestrelvaneMediation {
 HOST_REGISTER_COMPONENT(CustomAdsScript);
 
 namespace {
-constexpr const char* REMOVE_ADS_KEY = "RemoveAds";
 // Made on the first request and handed out from then on.
 std::unique_ptr<std::function<bool()>> pluginInitialized;
 }  // namespace
@@ -68,12 +68,18 @@ void CustomAdsScript::AddServerValues() {
     if (!sDKManager || !sDKManager->remotevaluesManager) return;
     RemoteValue levelOrder;  // none
     if (LEVEL_ORDERS_FILE) levelOrder = LEVEL_ORDERS_FILE->text;
-    sDKManager->remotevaluesManager->AddRemotevalues({
-        {"DirectInGame", DIRECT_IN_GAME},
-        {"LevelOrderFile", levelOrder},
-        {"RateUsLevel", RateUsLevel},
-        {"ShowLevelCompleteScreen", ShowLevelCompleteScreen},
-    });
+    try {
+        sDKManager->remotevaluesManager->AddRemotevalues({
+            {"DirectInGame", DIRECT_IN_GAME},
+            {"LevelOrderFile", levelOrder},
+            {"RateUsLevel", RateUsLevel},
+            {"ShowLevelCompleteScreen", ShowLevelCompleteScreen},
+        });
+    } catch (const std::invalid_argument& e) {
+        // A second registration in a launch: the reader keeps the first.
+        AnalyticsManager::SendErrorsEvent(std::string("AddServerValues : ") + e.what());
+        Print::Log({Print::error, "AddServerValues", e.what()});
+    }
 }
 
 void CustomAdsScript::OnServerFetchedValues() {
@@ -126,7 +132,7 @@ bool CustomAdsScript::IsRewardedVideoLoaded() {
 
 void CustomAdsScript::RemoveAds() {
     if (AdsManager::IsAdsRemoved()) return;
-    host::PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
+    AdsManager::SetAdsRemoved();
     ShowBanner(BannerType::NONE, BannerPosition::BottomCenter, BannerPosition::BottomCenter);
 }
 

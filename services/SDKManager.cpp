@@ -13,13 +13,18 @@
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Host.h"
 #include "host/core/Log.h"
+#include "host/core/Object.h"
 #include "host/core/Time.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "services/AdjustSettings.h"
 #include "services/AdsManagerBase.h"
 #include "services/ConsentHandlerBase.h"
+#include "services/InternetChecker.h"
+#include "services/InternetConnectivity.h"
 #include "services/LoadingScript.h"
+#include "services/LowMemoryScript.h"
 #include "services/Print.h"
+#include "services/RandomAdsScript.h"
 #include "services/RemoteValuesScript.h"
 #include "services/RequestTimeOut.h"
 
@@ -58,7 +63,9 @@ void SDKManager::Fields(host::FieldVisitor& v) {
     v("adsManager", adsManager);
     v("gDPRConsentHandler", gDPRConsentHandler);
     v("remotevaluesManager", remotevaluesManager);
+    v("lowMemoryScript", lowMemoryScript);
     v("adjust", adjust);
+    v("randomAds", randomAds);
     v("REVIEW_BOOL", REVIEW_BOOL);
     v("START_AD_TIME", START_AD_TIME);
     v("AD_TIME", AD_TIME);
@@ -70,6 +77,7 @@ void SDKManager::Fields(host::FieldVisitor& v) {
     v("rateus", rateus);
     v("moregames", moregames);
     v("privacypolicy", privacypolicy);
+    v("IP_Address", IP_Address);
 }
 
 // ---- stored values ----
@@ -220,10 +228,19 @@ host::Routine SDKManager::CheckSDKStatusToProceed() {
         co_await host::WaitForSeconds{0.5f};
         ads = adsManager.Get();  // looked up again: half a second has passed
         if (ads) ads->ShowSplashAd(SeassionNumber(), AdmobInterOnStart);
+        InternetChecker::StartCheckingInternetConnection = true;
         finishloadtime = host::Time::time();
     }
     if (!LoadingScript::InUse()) co_await host::WaitForSecondsRealtime{0.5f};
+    if (RandomAdsScript* timed = randomAds.Get()) timed->StartTimerFunction();
     PluginConfigsSendEvent();
+}
+
+void SDKManager::CheckInternetPing(const std::string& name, std::function<void(bool connected, int ping)> callback) {
+    host::Object& object = host().CreateObject(name);
+    auto& probe = object.AddComponent<InternetConnectivity>();
+    probe.IP_Address = IP_Address;
+    probe.CheckInternetConnection(1.0f, 120, std::move(callback));
 }
 
 void SDKManager::SetVerbose(bool value) {

@@ -19,6 +19,8 @@ class AdsManagerBase;
 class ConsentHandlerBase;
 class RemoteValuesScript;
 class AdjustSettings;
+class LowMemoryScript;
+class RandomAdsScript;
 
 class SDKManager : public host::Component {
     HOST_COMPONENT(SDKManager)
@@ -40,7 +42,9 @@ public:
     host::Ref<AdsManagerBase> adsManager;
     host::Ref<ConsentHandlerBase> gDPRConsentHandler;
     host::Ref<RemoteValuesScript> remotevaluesManager;
+    host::Ref<LowMemoryScript> lowMemoryScript;
     host::Ref<AdjustSettings> adjust;
+    host::Ref<RandomAdsScript> randomAds;
 
     // ---- settings that remote configuration overwrites ----
     bool REVIEW_BOOL = false;  // review mode: no ads at all
@@ -54,6 +58,7 @@ public:
     double RewardedInterTimer = -1.0;
     bool EnableMaxApplicationAds = false;
     std::string rateus, moregames, privacypolicy;  // link addresses of the build
+    std::string IP_Address = "8.8.8.8";  // what CheckInternetPing's probes ping (a public DNS resolver)
 
     void Fields(host::FieldVisitor& v) override;
 
@@ -90,6 +95,9 @@ public:
     static int WholeGigabytes(std::int32_t megabytes);
     // A count-down object named `timerName` that runs `callback` after `seconds` of game time.
     void StartRequestTimeOut(const std::string& timerName, int seconds, std::function<void()> callback);
+    // A one-shot probe on a new object named `name`: pings the probe's address and reports
+    // connected (answered within 1 s, round trip below 120 ms) or not.
+    void CheckInternetPing(const std::string& name, std::function<void(bool connected, int ping)> callback);
     // A short operating-system toast over the activity, posted to the UI thread.
     void ShowToast(const std::string& message);
 

@@ -22,6 +22,13 @@ void BM_ShowRequestNothingReady(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowRequestNothingReady);
 
+// The stored "RemoveAds", read at every request.
+void BM_IsAdsRemoved(benchmark::State& state) {
+    IdleServices services;
+    for (auto _ : state) benchmark::DoNotOptimize(AdsManager::IsAdsRemoved());
+}
+BENCHMARK(BM_IsAdsRemoved);
+
 // What the frame loop runs of the services object in a frame: its components' Update and
 // LateUpdate, and the dispatch queue's drain with nothing queued.
 void BM_ServicesIdleFrame(benchmark::State& state) {

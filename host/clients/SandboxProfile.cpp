@@ -62,6 +62,20 @@ SandboxProfile SandboxProfile::Read(const nlohmann::json& sandbox) {
     if (const auto* admob = Member(sandbox, root, "admob")) profile.AdMob = AdMobProfile::FromJson(*admob, root + ".admob");
     if (const auto* consent = Member(sandbox, root, "consent"))
         profile.Consent = ConsentProfile::FromJson(*consent, root + ".consent");
+    if (const auto* os = Member(sandbox, root, "os")) {
+        const std::string at = root + ".os";
+        ReadNumber(*os, at, "dialogOkAfter", profile.Os.DialogOkAfter);
+        ReadInteger(*os, at, "pingTime", profile.Os.PingTime);
+        ReadNonNegative(*os, at, "pingLatency", profile.Os.PingLatency);
+        ReadBool(*os, at, "startActivityFails", profile.Os.StartActivityFails);
+    }
+    if (const auto* review = Member(sandbox, root, "review")) {
+        const std::string at = root + ".review";
+        ReadInteger(*review, at, "requestError", profile.Review.RequestError);
+        ReadNonNegative(*review, at, "requestLatency", profile.Review.RequestLatency);
+        ReadInteger(*review, at, "launchError", profile.Review.LaunchError);
+        ReadNonNegative(*review, at, "launchLatency", profile.Review.LaunchLatency);
+    }
     return profile;
 }
 

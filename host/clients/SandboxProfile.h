@@ -21,6 +21,7 @@
 #include "host/clients/firebase/RemoteConfigProfile.h"
 #include "host/clients/gameanalytics/GameAnalyticsClient.h"
 #include "host/clients/max/MaxProfile.h"
+#include "host/clients/OsProfile.h"
 
 namespace host::clients {
 
@@ -32,6 +33,8 @@ struct SandboxProfile {
     RemoteConfigProfile Firebase;  // "firebase": the application and Remote Config
     AdMobProfile AdMob;            // "admob"
     ConsentProfile Consent;        // "consent": the consent platform
+    OsProfile Os;                  // "os": the operating system bridge, see OsProfile.h
+    ReviewProfile Review;          // "review": the store review, see OsProfile.h
 
     // Throws std::invalid_argument naming the member ("sandbox.adjust.verification.code: expected
     // an integer, found text") when a member has the wrong shape. `unknown`, when given, gets

@@ -52,7 +52,13 @@ void SandboxWorker::Record(std::string_view op, std::string name, std::function<
     if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        trace->Emit(traceKind, {{"client", client}, {"op", op}, {"args", std::move(args)}});
+        if (traceKind == "ads") {
+            // Both ad networks' records read alike: op and the call's own fields side by side.
+            args["op"] = op;
+            trace->Emit(traceKind, std::move(args));
+        } else {
+            trace->Emit(traceKind, {{"client", client}, {"op", op}, {"args", std::move(args)}});
+        }
     } else {
         item.makeArgs = std::move(makeArgs);
     }

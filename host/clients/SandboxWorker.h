@@ -24,7 +24,8 @@ namespace host::clients {
 class SandboxWorker {
 public:
     // `client` is the service's name in the trace and the store ("firebase", ...); `traceKind`
-    // the kind of its trace records.
+    // the kind of its trace records: {client, op, args}, except `ads` records, which carry op
+    // and the call's fields side by side ({op, network, format, unit, ...}).
     SandboxWorker(std::string client, EventStore& store, std::string traceKind = "analytics");
     // Writes what is still queued, then stops the thread.
     ~SandboxWorker();

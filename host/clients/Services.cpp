@@ -23,5 +23,6 @@ FirebaseAppClient& Services::FirebaseApp() { return Bound(firebaseApp, "Firebase
 RemoteConfigClient& Services::RemoteConfig() { return Bound(remoteConfig, "Firebase Remote Config"); }
 AdMobClient& Services::AdMob() { return Bound(admob, "AdMob"); }
 ConsentClient& Services::Consent() { return Bound(consent, "consent platform"); }
+ReviewClient& Services::Review() { return Bound(review, "the store review"); }
 
 }  // namespace host::clients

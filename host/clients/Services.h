@@ -17,6 +17,7 @@ class FirebaseAppClient;
 class RemoteConfigClient;
 class AdMobClient;
 class ConsentClient;
+class ReviewClient;
 
 class Services {
 public:
@@ -33,6 +34,7 @@ public:
     static bool HasRemoteConfig() { return remoteConfig.load(std::memory_order_acquire) != nullptr; }
     static AdMobClient& AdMob();
     static ConsentClient& Consent();
+    static ReviewClient& Review();
 
     static void Bind(FirebaseAnalyticsClient* client) { firebase.store(client, std::memory_order_release); }
     static void Bind(GameAnalyticsClient* client) { gameAnalytics.store(client, std::memory_order_release); }
@@ -44,6 +46,7 @@ public:
     static void Bind(RemoteConfigClient* client) { remoteConfig.store(client, std::memory_order_release); }
     static void Bind(AdMobClient* client) { admob.store(client, std::memory_order_release); }
     static void Bind(ConsentClient* client) { consent.store(client, std::memory_order_release); }
+    static void Bind(ReviewClient* client) { review.store(client, std::memory_order_release); }
 
     // The bound client of a kind, or null: for code that may outlive its client (a component
     // letting go of its subscriptions at the end of a run).
@@ -68,6 +71,7 @@ private:
     static inline std::atomic<RemoteConfigClient*> remoteConfig{nullptr};
     static inline std::atomic<AdMobClient*> admob{nullptr};
     static inline std::atomic<ConsentClient*> consent{nullptr};
+    static inline std::atomic<ReviewClient*> review{nullptr};
 };
 
 template <> inline std::atomic<FirebaseAnalyticsClient*>& Services::Slot() { return firebase; }
@@ -80,5 +84,6 @@ template <> inline std::atomic<FirebaseAppClient*>& Services::Slot() { return fi
 template <> inline std::atomic<RemoteConfigClient*>& Services::Slot() { return remoteConfig; }
 template <> inline std::atomic<AdMobClient*>& Services::Slot() { return admob; }
 template <> inline std::atomic<ConsentClient*>& Services::Slot() { return consent; }
+template <> inline std::atomic<ReviewClient*>& Services::Slot() { return review; }
 
 }  // namespace host::clients

@@ -1,6 +1,7 @@
 #include "host/core/ContentLoaderParts.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/core/Host.h"
 #include "host/core/Log.h"
@@ -105,6 +106,17 @@ bool ContentLoader::ApplyOverrideValue(const std::string& path, const json& valu
     return WriteOverride(*comp, field, value, error);
 }
 
+namespace {
+// SDK keys, tokens and passwords set from the command line never reach the log.
+bool NamesASecret(const std::string& path) {
+    std::string field = path.substr(path.rfind('.') + 1);
+    std::transform(field.begin(), field.end(), field.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"key", "token", "secret", "password"})
+        if (field.find(word) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 void ContentLoader::ApplyOverridesTo(const std::vector<Object*>& built) {
     for (auto& o : overrides) {
         const auto slash = o.path.rfind('/');
@@ -118,7 +130,7 @@ void ContentLoader::ApplyOverridesTo(const std::vector<Object*>& built) {
         std::string error;
         if (ApplyOverrideValue(o.path, o.value, &error)) {
             o.matched = true;
-            Log::Info("override " + o.path + " = " + o.value.dump());
+            Log::Info("override " + o.path + " = " + (NamesASecret(o.path) ? std::string("(a secret, not shown)") : o.value.dump()));
         } else {
             o.matched = true;  // reported once, here
             Report("override " + o.path + ": " + error);

@@ -448,6 +448,11 @@ void Host::Reclaim() {
     Emit("os", {{"op", "reclaimMemory"}, {"released", released}});
 }
 
+void Host::NotifyDialogButton() {
+    Emit("os", {{"op", "dialogButton"}});
+    for (auto& s : systems) s->OnDialogButton();
+}
+
 void Host::NotifyLowMemory() {
     Emit("os", {{"op", "lowMemory"}});
     HookScope scope(*this);

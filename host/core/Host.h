@@ -49,6 +49,8 @@ public:
     // The application was paused or resumed, or is quitting (after components were told).
     virtual void OnPause(bool paused) {}
     virtual void OnQuit() {}
+    // The user pressed the positive button of the dialog on screen (input scripts, the window).
+    virtual void OnDialogButton() {}
     // An object is about to be freed (end of frame, scene load, host shut-down).
     virtual void OnObjectDestroyed(Object&) {}
 };
@@ -112,6 +114,7 @@ public:
     void NotifyPause(bool paused);
     void NotifyQuit();
     void NotifyLowMemory();
+    void NotifyDialogButton();
     Signal<> lowMemory;
     // Frees what nothing refers to any more: templates and shared data no object holds. Asked
     // while hooks run (a routine, the low-memory answer), it happens at the end of the frame.

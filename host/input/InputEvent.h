@@ -8,7 +8,7 @@
 namespace host {
 
 struct InputEvent {
-    enum class Kind { Touch, MouseButton, MouseMove, Pause, Quit, LowMemory };
+    enum class Kind { Touch, MouseButton, MouseMove, Pause, Quit, LowMemory, DialogButton };
 
     Kind kind = Kind::Touch;
     int finger = 0;                        // touch: finger id; mouse button: 0 left, 1 right, 2 middle
@@ -64,6 +64,11 @@ struct InputEvent {
     static InputEvent LowMemoryEvent() {
         InputEvent e;
         e.kind = Kind::LowMemory;
+        return e;
+    }
+    static InputEvent DialogButtonEvent() {
+        InputEvent e;
+        e.kind = Kind::DialogButton;
         return e;
     }
 };

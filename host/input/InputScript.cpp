@@ -38,12 +38,12 @@ public:
         where = source + ": events[" + std::to_string(index) + "]";
         if (!item.is_object()) return Fail("", "an object such as {\"t\": 1, \"touch\": {...}}", Describe(item));
 
-        static const char* const ACTIONS[] = {"touch", "pause", "resume", "quit", "lowMemory"};
+        static const char* const ACTIONS[] = {"touch", "pause", "resume", "quit", "lowMemory", "dialogButton"};
         for (auto& [key, value] : item.items()) {
             bool known = key == "t" || key == "frame";
             for (const char* a : ACTIONS) known = known || key == a;
             if (!known)
-                return Fail("", "only \"t\" or \"frame\" and one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\"",
+                return Fail("", "only \"t\" or \"frame\" and one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\", \"dialogButton\"",
                             "the member \"" + key + "\"");
         }
 
@@ -74,7 +74,7 @@ public:
         int actions = 0;
         for (const char* a : ACTIONS) actions += item.contains(a) ? 1 : 0;
         if (actions != 1)
-            return Fail("", "exactly one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\"",
+            return Fail("", "exactly one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\", \"dialogButton\"",
                         actions == 0 ? "none" : std::to_string(actions) + " of them");
 
         std::optional<InputEvent> event;
@@ -89,6 +89,9 @@ public:
         } else if (item.contains("quit")) {
             if (!IsTrue(item["quit"])) return Fail(".quit", "true", Describe(item["quit"]));
             event = InputEvent::QuitEvent();
+        } else if (item.contains("dialogButton")) {
+            if (!IsTrue(item["dialogButton"])) return Fail(".dialogButton", "true", Describe(item["dialogButton"]));
+            event = InputEvent::DialogButtonEvent();
         } else {
             if (!IsTrue(item["lowMemory"])) return Fail(".lowMemory", "true", Describe(item["lowMemory"]));
             event = InputEvent::LowMemoryEvent();

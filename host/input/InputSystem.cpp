@@ -133,6 +133,7 @@ bool InputSystem::Apply(const InputEvent& event) {
     case InputEvent::Kind::Pause: host.NotifyPause(event.flag); return true;
     case InputEvent::Kind::Quit: host.NotifyQuit(); return true;
     case InputEvent::Kind::LowMemory: host.NotifyLowMemory(); return true;
+    case InputEvent::Kind::DialogButton: host.NotifyDialogButton(); return true;
     }
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/prefs/PlayerPrefs.h"
 #include "tests/ads/ServicesRun.h"
 
 using namespace KestrelvaneMediation;
@@ -52,7 +51,7 @@ void Apply(ServicesRun& run, Condition c) {
     ads.CanShowAdNow = true;
     switch (c) {
         case Condition::None: break;
-        case Condition::AdsRemoved: host::PlayerPrefs::SetInt("RemoveAds", 1); break;
+        case Condition::AdsRemoved: AdsManager::SetAdsRemoved(); break;
         case Condition::Review: run.Sdk().REVIEW_BOOL = true; break;
         case Condition::Memory1024: run.Session().Device().SystemMemoryMB = 1024; break;
         case Condition::AdShowing: AdsManager::IsAdShowing = true; break;

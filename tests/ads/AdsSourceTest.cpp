@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "host/android/OsBridge.h"
 #include "host/core/Time.h"
 #include "tests/ads/ServicesRun.h"
@@ -21,8 +23,7 @@ std::vector<std::string> ShownBy(ServicesRun& run, std::size_t from) {
     std::vector<std::string> out;
     auto shows = run.AdsRecords({}, "show");
     for (std::size_t i = from; i < shows.size(); ++i) {
-        const auto& fields = shows[i].contains("args") ? shows[i]["args"] : shows[i];
-        out.push_back(fields.value("network", ""));
+        out.push_back(shows[i].value("network", ""));
     }
     return out;
 }
@@ -206,5 +207,27 @@ INSTANTIATE_TEST_SUITE_P(Networks, AdShowingRelease,
                          ::testing::Values(Release{"Admob", InterstitialType::Admob, {}},
                                            Release{"Max", InterstitialType::Mediation, {Fill("admob", "Interstitial", false)}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A paid impression of the mediation network reaches Firebase, AppMetrica, Adjust and
+// GameAnalytics, from the network's own thread, once the remote values were applied.
+TEST(Revenue, AMediationImpressionReachesTheFourAnalyticsClients) {
+    ServicesRun run({"sandbox.max.Interstitial.revenue=0.012", Fill("admob", "Interstitial", false)});
+    ASSERT_TRUE(run.Ready());
+    ASSERT_TRUE(SDKManager::FirebaseInitialized);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Max().IsInterstitialLoaded(); }));
+    const std::size_t before = run.Session().Trace().Records("analytics").size();
+    run.Ads().ShowIntersitial("Level Win", InterstitialType::Mediation, false, false);
+    ASSERT_TRUE(run.RunUntil([&] { return !run.AdsRecords("max", "callback", "paid").empty(); }, 10));
+    run.Run(0.1);
+    std::set<std::string> clients;
+    const auto records = run.Session().Trace().Records("analytics");
+    for (std::size_t i = before; i < records.size(); ++i) clients.insert(records[i].value("client", ""));
+    for (const char* client : {"firebase", "appmetrica", "adjust", "gameanalytics"})
+        EXPECT_TRUE(clients.count(client)) << client;
+}
 
 }  // namespace

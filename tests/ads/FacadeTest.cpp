@@ -35,8 +35,7 @@ TEST(Facade, ForwardsAdRequestsToTheAdsManager) {
     facade->ShowIntersitial("Level Win", InterstitialType::Admob, true, true);
     auto shows = run.AdsRecords("admob", "show");
     ASSERT_EQ(shows.size(), 1u);
-    const auto& fields = shows[0].contains("args") ? shows[0]["args"] : shows[0];
-    EXPECT_EQ(fields.value("placement", ""), "Level Win");
+    EXPECT_EQ(shows[0].value("placement", ""), "Level Win");
     EXPECT_DOUBLE_EQ(run.Ads().AdTimeExtra, run.Sdk().AD_TIME) << "the timer flags reach the policy";
 
     ASSERT_TRUE(run.RunUntil([] { return !AdsManager::IsAdShowing; }, 30));
@@ -89,6 +88,13 @@ TEST(Facade, TheReadinessPredicateIsOneAndWaitsForEveryStep) {
     EXPECT_TRUE(first());
 }
 
+TEST(Facade, ASecondStartHasItsDefaultsRefusedAndRunsOn) {
+    ServicesRun run;
+    run.Run(1);
+    EXPECT_NO_THROW(run.Facade().StartMediationPlugin());
+    EXPECT_TRUE(run.Ready()) << "the launch goes on";
+}
+
 TEST(Facade, FirstSessionIsReadyAtOnceAfterTheSteps) {
     ServicesRun run;
     ASSERT_TRUE(run.Ready());
@@ -138,7 +144,7 @@ TEST_F(FetchedValues, AnUnreadableValueKeepsItsLocalOneAndTheRestApply) {
     EXPECT_EQ(facade.LEVEL_ORDERS_FILE->text, "{\"LevelOrder\": [2, 0, 1]}");
 }
 
-TEST(Facade, LinksOpenTheManagersAddressesAsGiven) {
+TEST(Facade, LinksOpenTheManagersAddressesAndRefuseAnEmptyOne) {
     ServicesRun run({"Services/SDKManager.privacypolicy=https://example.com/privacy",
                      "Services/SDKManager.moregames=https://example.com/games"});
     auto* bridge = host::android::OsBridge::Current();
@@ -147,8 +153,9 @@ TEST(Facade, LinksOpenTheManagersAddressesAsGiven) {
     facade.OpenLink_PrivacyPolicy();
     facade.OpenLink_MoreGames();
     facade.OpenLink_RateUs();
-    EXPECT_EQ(bridge->OpenedURLs(),
-              (std::vector<std::string>{"https://example.com/privacy", "https://example.com/games", ""}));
+    EXPECT_EQ(bridge->OpenedURLs(), (std::vector<std::string>{"https://example.com/privacy", "https://example.com/games"}));
+    EXPECT_TRUE(run.Logged("openURL refused \"\": only http and https addresses are opened"))
+        << "the rate-us address is empty by default";
 }
 
 }  // namespace

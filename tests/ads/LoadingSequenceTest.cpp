@@ -29,8 +29,7 @@ struct Load {
 std::vector<Load> Loads(ServicesRun& run) {
     std::vector<Load> out;
     for (auto& r : run.AdsRecords({}, "load")) {
-        const auto& fields = r.contains("args") ? r["args"] : r;
-        out.push_back({fields.value("network", ""), fields.value("format", ""), r.value("t", 0.0), r.value("f", 0L)});
+        out.push_back({r.value("network", ""), r.value("format", ""), r.value("t", 0.0), r.value("f", 0L)});
     }
     return out;
 }

@@ -41,16 +41,16 @@ TEST_P(MaxBannerSize, IsSetOnTheUnitAfterItIsCreatedAtTheTopCentre) {
     m.LoadBanner(c.size);
     const auto created = Ads("createBanner");
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0]["args"]["position"], "TopCenter");
-    EXPECT_EQ(created[0]["args"]["format"], "Banner");
+    EXPECT_EQ(created[0]["position"], "TopCenter");
+    EXPECT_EQ(created[0]["format"], "Banner");
     const auto widths = Ads("setBannerWidth");
     EXPECT_EQ(widths.size(), c.width320 ? 1u : 0u);
-    if (c.width320) EXPECT_EQ(widths[0]["args"]["width"], 320.0);
+    if (c.width320) EXPECT_EQ(widths[0]["width"], 320.0);
     const auto extras = Ads("setExtraParameter");
     ASSERT_EQ(extras.size(), c.adaptiveOff ? 1u : 0u);
     if (c.adaptiveOff) {
-        EXPECT_EQ(extras[0]["args"]["key"], "adaptive_banner");
-        EXPECT_EQ(extras[0]["args"]["value"], "false");
+        EXPECT_EQ(extras[0]["key"], "adaptive_banner");
+        EXPECT_EQ(extras[0]["value"], "false");
     }
     // Created hidden.
     EXPECT_TRUE(Ads("hide").empty());
@@ -71,8 +71,8 @@ TEST_F(MaxBanner, AFixedPositionIsPassedUnroundedAndTheLogNamesTheAnchoredPositi
     m.ShowBanner(7, true, {12.75f, 40.5f});
     const auto moves = Ads("setPosition");
     ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0]["args"]["x"], 12.75);
-    EXPECT_EQ(moves[0]["args"]["y"], 40.5);
+    EXPECT_EQ(moves[0]["x"], 12.75);
+    EXPECT_EQ(moves[0]["y"], 40.5);
     EXPECT_TRUE(LogHas("Ads Call : Max Banner : True : Position : BottomCenter"));
     EXPECT_TRUE(network->Banner(banner->ADID)->Visible);
     // A second show while shown changes nothing; a hide takes it down once.
@@ -89,9 +89,9 @@ TEST_F(MaxBanner, TheSquareBannerIsCreatedAtTheBottomCentreAndMovesToAnAnchoredP
     m.LoadMRecAds();
     Run(0.6);
     ASSERT_TRUE(m.IsSqaureBannerLoaded());
-    EXPECT_EQ(Ads("createBanner")[0]["args"]["position"], "BottomCenter");
+    EXPECT_EQ(Ads("createBanner")[0]["position"], "BottomCenter");
     m.ShowSquareBanner(3, false, {0, 0});
-    EXPECT_EQ(Ads("setPosition")[0]["args"]["position"], "Centered");
+    EXPECT_EQ(Ads("setPosition")[0]["position"], "Centered");
     EXPECT_TRUE(LogHas("Ads Call : Max MREC : True : Position : Centered"));
     EXPECT_TRUE(KestrelvaneMediation::MaxSqaureBannerScript::SqaureBannerIsShowing);
     EXPECT_FALSE(KestrelvaneMediation::MaxBannerScript::SimpleBannerIsShowing);

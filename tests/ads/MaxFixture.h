@@ -104,7 +104,7 @@ protected:
         std::vector<nlohmann::json> out;
         for (auto& r : trace.Records("ads")) {
             if (!op.empty() && r["op"] != op) continue;
-            if (!event.empty() && r["args"].value("event", "") != event) continue;
+            if (!event.empty() && r.value("event", "") != event) continue;
             out.push_back(r);
         }
         return out;

@@ -42,7 +42,7 @@ TEST_F(MaxFullscreen, InterstitialLoadsShowsClosesAndLoadsAgain) {
     EXPECT_TRUE(LogHas("Ads Call : Max Interstitial : True"));
     const auto shows = Ads("show");
     ASSERT_EQ(shows.size(), 1u);
-    EXPECT_EQ(shows[0]["args"]["placement"], "");  // the network is given no placement
+    EXPECT_EQ(shows[0]["placement"], "");  // the network is given no placement
     Run(0.2);
     ASSERT_TRUE(overlay.FullScreen().has_value());
     EXPECT_EQ(overlay.FullScreen()->Network, "max");

@@ -23,8 +23,8 @@ TEST_F(MaxStartup, ATestingBuildRegistersTheAdvertisingIdBeforeTheKeyAndNeverWri
     EXPECT_FALSE(SDKManager::MaxMediationIsInitialized);
     EXPECT_EQ(Ops(Ads()), (std::vector<std::string>{"setInitializedCallback", "setTestDevices", "setSdkKey",
                                                     "setInvokeEventsOnMainThread", "initialize"}));
-    EXPECT_EQ(Ads("setTestDevices")[0]["args"]["ids"], nlohmann::json::array({device.AdvertisingId}));
-    EXPECT_EQ(Ads("setInvokeEventsOnMainThread")[0]["args"]["onMainThread"], false);
+    EXPECT_EQ(Ads("setTestDevices")[0]["ids"], nlohmann::json::array({device.AdvertisingId}));
+    EXPECT_EQ(Ads("setInvokeEventsOnMainThread")[0]["onMainThread"], false);
     EXPECT_TRUE(LogHas("Analytics Call : gadId : " + device.AdvertisingId));
 
     Run(1.0);

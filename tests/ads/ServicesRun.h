@@ -94,10 +94,9 @@ public:
                                            const std::string& event = {}) {
         std::vector<nlohmann::json> out;
         for (auto& r : session->Trace().Records("ads")) {
-            const nlohmann::json& fields = r.contains("args") ? r["args"] : r;
-            if (!network.empty() && fields.value("network", "") != network) continue;
+            if (!network.empty() && r.value("network", "") != network) continue;
             if (!op.empty() && r.value("op", "") != op) continue;
-            if (!event.empty() && fields.value("event", "") != event) continue;
+            if (!event.empty() && r.value("event", "") != event) continue;
             out.push_back(r);
         }
         return out;

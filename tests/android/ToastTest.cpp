@@ -4,23 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "host/android/OsBridge.h"
+#include "tests/android/BridgeFixture.h"
 #include "host/clients/ThreadName.h"
 #include "host/core/Trace.h"
 
 namespace host::android {
 namespace {
 
-class Toasts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        trace.SetKeepInMemory(true);
-        Trace::SetCurrent(&trace);
-    }
-    void TearDown() override { Trace::SetCurrent(nullptr); }
-
-    Trace trace;
-    clients::SandboxTimeline timeline{true};
-};
+class Toasts : public BridgeFixture {};
 
 TEST_F(Toasts, AToastIsShownOnTheUiThreadAndTraced) {
     OsBridge bridge(timeline);

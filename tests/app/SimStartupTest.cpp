@@ -36,20 +36,19 @@ protected:
         return records;
     }
 
-    static const nlohmann::json& Fields(const nlohmann::json& r) { return r.contains("args") ? r["args"] : r; }
     // "network format" of every load request (banners load as they are created).
     static std::set<std::string> Loaded(const std::vector<nlohmann::json>& records) {
         std::set<std::string> out;
         for (auto& r : records)
             if (r.value("k", "") == "ads" && (r.value("op", "") == "load" || r.value("op", "") == "createBanner"))
-                out.insert(Fields(r).value("network", "") + " " + Fields(r).value("format", ""));
+                out.insert(r.value("network", "") + " " + r.value("format", ""));
         return out;
     }
     static const nlohmann::json* First(const std::vector<nlohmann::json>& records, const std::string& kind,
                                        const std::string& client, const std::string& op) {
         for (auto& r : records)
             if (r.value("k", "") == kind && r.value("op", "") == op &&
-                (client.empty() || r.value("client", Fields(r).value("network", "")) == client))
+                (client.empty() || r.value("client", r.value("network", "")) == client))
                 return &r;
         return nullptr;
     }
@@ -90,7 +89,7 @@ TEST_F(SimStartup, RunsEveryStepLoadsEveryFormatAndReachesTheGameArea) {
     const auto second = Launch({"device.systemMemoryMB=4096"});
     const nlohmann::json* splash = First(second, "ads", "admob", "show");
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(Fields(*splash).value("placement", ""), "AdmobSplashIntersitial");
+    EXPECT_EQ(splash->value("placement", ""), "AdmobSplashIntersitial");
     EXPECT_NEAR((*splash)["t"].get<double>(), 7.5, 0.1);
     EXPECT_NEAR(SceneOneAt(second), 8.5, 0.1) << "the start-up ad step ends a second after the show";
 }

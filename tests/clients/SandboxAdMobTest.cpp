@@ -225,6 +225,15 @@ TEST_F(SandboxAdMobTest, ABannerShowsOnceFilledPaysPerImpressionAndRefreshes) {
     EXPECT_TRUE(overlay.Banners().empty());
     At(40);
     EXPECT_EQ(Heard().size(), 4u) << "no refresh after destroy";
+
+    // A view its owner lets go of stops too, and leaves the overlay.
+    auto dropped = network->CreateBanner(OWN_UNIT, AdMobSize::MediumRectangle(), AdMobPosition::Top);
+    dropped->OnBannerAdLoaded = [this] { Note("dropped view loaded"); };
+    dropped->LoadAd({});
+    dropped.reset();
+    EXPECT_TRUE(overlay.Banners().empty());
+    At(80);
+    EXPECT_EQ(Heard().size(), 4u);
 }
 
 TEST_F(SandboxAdMobTest, StartUpAnswersOnTheNetworkThreadAndEveryCallIsAStoreRow) {

@@ -82,6 +82,7 @@ std::vector<std::string> LogCapture::Errors() const {
 
 void Probe::Fields(host::FieldVisitor& v) {
     v("Label", Label);
+    v("AccessToken", AccessToken);
     v("Count", Count);
     v("Speed", Speed);
     v("Flag", Flag);

@@ -91,6 +91,7 @@ class Probe : public host::Component {
     HOST_COMPONENT(Probe)
 public:
     std::string Label = "none";
+    std::string AccessToken;  // a secret: never logged
     int Count = 3;
     float Speed = 2.5f;
     bool Flag = false;

@@ -7,6 +7,8 @@ using namespace coretest;
 using host::Object;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Contains;
+using ::testing::Not;
 
 namespace {
 
@@ -388,6 +390,20 @@ TEST_F(StartupOverrides, ApplyAsTheSceneLoadsBeforeAwake) {
     EXPECT_EQ(kid.Data->Value, 6);
     EXPECT_THAT(H().Content().UnmatchedOverrides(), ElementsAre("Elsewhere/Probe.Count"));
     EXPECT_TRUE(H().Content().Problems().empty());
+}
+
+TEST_F(StartupOverrides, ASecretIsAppliedButNeverLogged) {
+    std::vector<std::string> lines;
+    host::Log::SetSink([&lines](host::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    host::HostOptions options;
+    options.overrides = {{"Root/Probe.AccessToken", "\"tok3n-v4lue-9f8e\""}, {"Root/Probe.Label", "\"shown\""}};
+    Start({{"A", R"({"objects": [{"name": "Root", "components": [{"type": "Probe"}]}]})"}}, options);
+    H().LoadSceneNow(0);
+    host::Log::SetSink(nullptr);
+    EXPECT_EQ(Get<Probe>("Root").AccessToken, "tok3n-v4lue-9f8e");
+    EXPECT_THAT(lines, Contains(HasSubstr("Root/Probe.Label = \"shown\"")));
+    EXPECT_THAT(lines, Contains(HasSubstr("Root/Probe.AccessToken")));
+    for (const std::string& line : lines) EXPECT_THAT(line, Not(HasSubstr("tok3n"))) << "the value stays out of the log";
 }
 
 TEST_F(StartupOverrides, AWrongOneIsReportedAndTheDefaultKept) {

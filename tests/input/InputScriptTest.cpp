@@ -21,11 +21,12 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
         {"t": 1.5, "pause": false},
         {"t": 1.5, "resume": true},
         {"t": 2, "lowMemory": true},
+        {"t": 2.5, "dialogButton": true},
         {"t": 3, "quit": true}]})",
                                            "in.json");
     ASSERT_TRUE(result.Ok()) << result.errors.front();
     const auto& e = result.script.Events();
-    ASSERT_EQ(e.size(), 8u);
+    ASSERT_EQ(e.size(), 9u);
     EXPECT_EQ(e[0].clock, ScheduledInput::Clock::Realtime);
     EXPECT_DOUBLE_EQ(e[0].time, 0.5);
     EXPECT_EQ(e[0].event.kind, InputEvent::Kind::Touch);
@@ -43,7 +44,8 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
     EXPECT_EQ(e[5].event.kind, InputEvent::Kind::Pause);
     EXPECT_FALSE(e[5].event.flag);
     EXPECT_EQ(e[6].event.kind, InputEvent::Kind::LowMemory);
-    EXPECT_EQ(e[7].event.kind, InputEvent::Kind::Quit);
+    EXPECT_EQ(e[7].event.kind, InputEvent::Kind::DialogButton);
+    EXPECT_EQ(e[8].event.kind, InputEvent::Kind::Quit);
 }
 
 struct BadScript {
@@ -91,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"FrameNotWhole", R"({"events": [{"frame": 2.5, "quit": true}]})",
                   "in.json: events[0].frame: expected a whole frame number, 0 or more; found the number 2.5", 0},
         BadScript{"MisspeltMember", R"({"events": [{"t": 1, "tuch": {}}]})",
-                  "in.json: events[0]: expected only \"t\" or \"frame\" and one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\"; found the member \"tuch\"",
+                  "in.json: events[0]: expected only \"t\" or \"frame\" and one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\", \"dialogButton\"; found the member \"tuch\"",
                   0},
         BadScript{"TwoActions", R"({"events": [{"t": 1, "pause": true, "quit": true}]})",
-                  "in.json: events[0]: expected exactly one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\"; found 2 of them",
+                  "in.json: events[0]: expected exactly one of \"touch\", \"pause\", \"resume\", \"quit\", \"lowMemory\", \"dialogButton\"; found 2 of them",
                   0},
         BadScript{"UnknownPhase", R"({"events": [{"t": 1, "touch": {"finger": 0, "phase": "pressed", "x": 1, "y": 1}}]})",
                   "in.json: events[0].touch.phase: expected one of \"began\", \"moved\", \"stationary\", \"ended\", \"canceled\"; found the text \"pressed\"",

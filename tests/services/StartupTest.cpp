@@ -4,6 +4,7 @@
 
 #include "tests/services/StartupFixture.h"
 
+#include "host/android/OsBridge.h"
 #include "services/RequestTimeOut.h"
 
 using KestrelvaneMediation::SDKManager;
@@ -231,4 +232,17 @@ TEST_F(Startup, TheLoadingBarFillsSlowlyUntilEveryServiceStartedThenQuickly) {
     RunFor(1);
     EXPECT_EQ(image.fillAmount(), 1.0f);  // never past full
     EXPECT_EQ(text.text(), "100%");
+}
+
+TEST_F(Startup, AToastGoesToTheOperatingSystemsUiThreadOrIsReportedWhenThereIsNone) {
+    Launch();
+    SDKManager::SetInTestingMode(true);
+    sdk->ShowToast("No Video Available");
+    EXPECT_TRUE(Logged("Error In : Toast : no activity to show a toast over"));
+
+    auto& bridge = host->AddSystem<host::android::OsBridge>(*timeline);
+    sdk->ShowToast("No Video Available");
+    host->Step(1.0 / 60);
+    ASSERT_EQ(bridge.Toasts().size(), 1u);
+    EXPECT_EQ(bridge.Toasts()[0].Text, "No Video Available");
 }

@@ -141,10 +141,10 @@ public:
             if (destroyed) return;
             generation = ++loadGeneration;
         }
-        auto self = shared_from_this();
+        std::weak_ptr<BannerView> weak = weak_from_this();
         const double calledAt = network.Now();
-        network.thread.After(SandboxThread::SOON, [self, generation, calledAt] {
-            self->ScheduleFill(generation, calledAt + self->network.LoadLatency(self->format));
+        network.thread.After(SandboxThread::SOON, [weak, generation, calledAt] {
+            if (auto self = weak.lock()) self->ScheduleFill(generation, calledAt + self->network.LoadLatency(self->format));
         });
     }
 
@@ -160,8 +160,10 @@ public:
             UpdateOverlayLocked();
         }
         if (payNow) {
-            auto self = shared_from_this();
-            network.thread.After(SandboxThread::SOON, [self] { self->Pay(); });
+            std::weak_ptr<BannerView> weak = weak_from_this();
+            network.thread.After(SandboxThread::SOON, [weak] {
+                if (auto self = weak.lock()) self->Pay();
+            });
         }
     }
 
@@ -208,9 +210,12 @@ private:
     }
 
     // Network thread.
+    // The network keeps no view alive: one that its owner dropped stops filling and refreshing.
     void ScheduleFill(std::uint64_t generation, double at) {
-        auto self = shared_from_this();
-        network.thread.At(at, [self, generation] { self->Answer(generation); });
+        std::weak_ptr<BannerView> weak = weak_from_this();
+        network.thread.At(at, [weak, generation] {
+            if (auto self = weak.lock()) self->Answer(generation);
+        });
     }
 
     void Answer(std::uint64_t generation) {
