@@ -87,11 +87,11 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
         const Transform& ct = c.transform();
         if (reshape || ct.Version() == c.seen) return;
         c.seen = ct.Version();
+        if (&ct == &t) return;  // the body's own scale was looked at above
         if (!SameScale(ct.lossyScale(), c.builtScale)) {
             reshape = true;
             return;
         }
-        if (&ct == &t) return;
         if (Lineage(ct) != c.lineage) {
             c.lineage = Lineage(ct);
             if (OwnerOf(c) != e.body) {
