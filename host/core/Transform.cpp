@@ -24,7 +24,6 @@ Transform::~Transform() {
 
 void Transform::Invalidate() {
     ++version;
-    ++anyChange;
     if (changeWatcher) changeWatcher->TransformChanged(watchKey);
     if (dirty) {
         // Already stale: children were marked when this one was, but their versions must move.

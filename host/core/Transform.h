@@ -81,10 +81,6 @@ public:
     // Increases whenever the world placement of this transform may have changed; colliders
     // and renderers compare it to know when to follow.
     std::uint32_t Version() const { return version; }
-    // Increases whenever any transform's world placement may have changed, so something that
-    // follows many transforms (the physics world) can skip looking at each when nothing moved.
-    static std::uint64_t AnyChange() { return anyChange; }
-
     // One watcher at a time; null stops watching.
     void SetWatcher(TransformWatcher* watcher, std::uint32_t key = 0) {
         changeWatcher = watcher;
@@ -124,7 +120,6 @@ private:
     std::uint32_t version = 1;
     TransformWatcher* changeWatcher = nullptr;
     std::uint32_t watchKey = 0;
-    inline static std::uint64_t anyChange = 0;
 };
 
 }  // namespace host

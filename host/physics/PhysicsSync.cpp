@@ -87,11 +87,11 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
         const Transform& ct = c.transform();
         if (reshape || ct.Version() == c.seen) return;
         c.seen = ct.Version();
+        if (&ct == &t) return;  // the body's own scale was looked at above
         if (!SameScale(ct.lossyScale(), c.builtScale)) {
             reshape = true;
             return;
         }
-        if (&ct == &t) return;
         if (Lineage(ct) != c.lineage) {
             c.lineage = Lineage(ct);
             if (OwnerOf(c) != e.body) {
@@ -235,12 +235,14 @@ void PhysicsWorld::Impl::WriteBack() {
         const btTransform& pose = e->Rigid()->getWorldTransform();
         e->previous = e->current;
         e->current = pose;
-        WritePose(*e, pose);
         const Quaternion q = FromBt(pose.getRotation());
-        Place(*e, FromBt(pose.getOrigin()) - q * e->comLocal, q);
+        const Vector3 p = FromBt(pose.getOrigin()) - q * e->comLocal;
+        e->transform->SetPositionAndRotation(p, q);
+        Place(*e, p, q);
         world.updateSingleAabb(e->object.get());
+        // Parents come first, and no later write moves a transform this body follows.
+        Seen(*e);
     }
-    for (PhysicsEntry* e : dynamicOrder) Seen(*e);
 }
 
 
