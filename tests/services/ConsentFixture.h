@@ -119,8 +119,8 @@ protected:
     }
     std::vector<nlohmann::json> MaxCalls(const std::string& op) {
         std::vector<nlohmann::json> out;
-        for (auto& r : trace.Records())
-            if (r.value("client", "") == "max" && r["op"] == op) out.push_back(r["args"]);
+        for (auto& r : trace.Records("ads"))
+            if (r.value("network", "") == "max" && r["op"] == op) out.push_back(r);
         return out;
     }
     std::vector<RecordedCall> CallsOf(const std::string& client, const std::string& op) {
