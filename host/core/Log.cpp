@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "host/core/Host.h"
 #include "host/core/Trace.h"
 
 namespace host {
@@ -15,6 +16,9 @@ std::atomic<int> echoLevel{static_cast<int>(LogLevel::Info)};
 std::mutex sinkMutex;  // lines may come from service threads
 Log::Sink sink;
 }  // namespace
+
+// The switch is class-wide state: each run starts with the log on, whatever the last one did.
+HOST_RESET_AT_RUN_END([] { enabled.store(true); });
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {

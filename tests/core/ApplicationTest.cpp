@@ -132,6 +132,15 @@ TEST(HostRuns, ClassStaticsAreResetWhenARunEnds) {
     EXPECT_EQ(&host::Host::Current(), &again);
 }
 
+// A run that switched the log off (the services' verbose switch does) leaves it on for the next.
+TEST(HostRuns, TheLogSwitchIsOnAgainForTheNextRun) {
+    {
+        host::Host h;
+        host::Log::SetEnabled(false);
+    }
+    EXPECT_TRUE(host::Log::Enabled());
+}
+
 // A system may use one added before it until its own end (a client's thread detaches from the
 // timeline it runs on).
 TEST(HostRuns, SystemsEndLastAddedFirst) {
