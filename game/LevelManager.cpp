@@ -11,6 +11,8 @@
 #include "host/core/Template.h"
 #include "host/core/Trace.h"
 #include "host/core/Transform.h"
+#include "services/CustomAdsScript.h"
+#include "services/RateUsAPIScript.h"
 
 namespace lancer {
 
@@ -75,6 +77,11 @@ void LevelManager::SetupLevelData() {
                               {"goal", CurrentLevelData->GoalScore}});
     }
     area->ShowTutorial(CurrentLevelIndex == 0);
+    // The review prompt decides by itself whether the request is shown (once per installation).
+    auto* facade = KestrelvaneMediation::CustomAdsScript::Instance.Get();
+    if (facade && CurrentLevelIndex == facade->RateUsLevel) {
+        if (auto* review = KestrelvaneMediation::RateUsAPIScript::Instance.Get()) review->RequestReview();
+    }
     area->SendLevel_Start(CurrentLevelIndex);
 }
 

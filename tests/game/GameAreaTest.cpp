@@ -16,6 +16,7 @@
 #include "host/prefs/PrefsStore.h"
 #include "level/EnemyBodyPart.h"
 #include "services/CustomAdsScript.h"
+#include "services/RateUsAPIScript.h"
 #include "tests/analytics/RecordingClients.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/game/GameAreaContent.h"
@@ -194,6 +195,17 @@ TEST_F(GameArea, WithoutTheWinScreenTheNextLevelLoadsAfterItsDelay) {
     Run(0.1);
     EXPECT_EQ(host::PlayerPrefs::GetInt("Level_"), 5);
     EXPECT_FALSE(Find("Canvas/Win").activeSelf());
+}
+
+// The review prompt is asked for when the level at the facade's RateUsLevel is built (the sixth
+// level with the default of 5), and not before.
+TEST_F(GameArea, TheReviewPromptIsAskedForAtTheConfiguredLevel) {
+    for (const auto& [stored, asked] : {std::pair{4, false}, std::pair{5, true}}) {
+        std::string area = gamecontent::GAME_AREA;
+        area.insert(area.find('[') + 1, R"({"name": "Services", "components": [{"type": "CustomAdsScript"}, {"type": "RateUsAPIScript"}]},)");
+        Play(stored, area);
+        EXPECT_EQ(KestrelvaneMediation::RateUsAPIScript::UserRated(), asked) << "stored level " << stored;
+    }
 }
 
 struct PunchCase {
