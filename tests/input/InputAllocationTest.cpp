@@ -1,11 +1,7 @@
 // A finger dragging over the screen, read each frame the way the lancer reads it, allocates
-// nothing once it runs. Its own binary: it counts every allocation of the process.
+// nothing once it runs. Its own binary: it replaces the global operator new to count.
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "host/core/Host.h"
 #include "host/input/Input.h"
@@ -14,18 +10,7 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace host {
 namespace {
@@ -52,7 +37,7 @@ TEST(InputAllocation, DraggingAndAskingForControlsAllocatesNothing) {
         events.OnInput();
     }
 
-    const long before = allocations.load();
+    testsupport::CountAllocations count;
     bool over = false;
     int seen = 0;
     for (int i = 0; i < 200; ++i) {
@@ -65,7 +50,7 @@ TEST(InputAllocation, DraggingAndAskingForControlsAllocatesNothing) {
             over = over || EventSystem::IsPointerOverGameObject() || EventSystem::IsPointerOverGameObject(t.fingerId);
         }
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(count.Made(), 0);
     EXPECT_EQ(seen, 200);
     EXPECT_TRUE(over);
 }
