@@ -6,4 +6,6 @@ namespace lancer {
 
 HOST_REGISTER_COMPONENT(LancerLazerScript);
 
+void LancerLazerScript::Fields(host::FieldVisitor& v) { v("lineRenderer", lineRenderer); }
+
 }  // namespace lancer

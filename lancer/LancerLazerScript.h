@@ -12,7 +12,7 @@ class LancerLazerScript final : public host::Component {
 public:
     host::Ref<host::LineRenderer> lineRenderer;
 
-    void Fields(host::FieldVisitor& v) override { v("lineRenderer", lineRenderer); }
+    void Fields(host::FieldVisitor& v) override;
 };
 
 }  // namespace lancer

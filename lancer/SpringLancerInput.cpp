@@ -14,6 +14,7 @@
 #include "host/core/Transform.h"
 #include "host/input/Input.h"
 #include "host/ui/EventSystem.h"
+#include "lancer/LancerTrace.h"
 #include "level/EnemyBodyPart.h"
 
 namespace lancer {
@@ -24,15 +25,6 @@ namespace {
 
 constexpr float DEG_TO_RAD = 0.017453292f;
 const host::Vector3 Z_AXIS{0, 0, 1};
-
-void TraceLancer(const char* op, nlohmann::json fields = nlohmann::json::object()) {
-    if (auto* trace = host::Trace::Current()) {
-        fields["op"] = op;
-        trace->Emit("lancer", std::move(fields));
-    }
-}
-
-nlohmann::json Point(const host::Vector3& p) { return nlohmann::json::array({p.x, p.y, p.z}); }
 
 }  // namespace
 
@@ -235,7 +227,7 @@ void SpringLancerInput::LancerStartMovement() {
     CurrentMovingSpeed = MovingSpeedNormal;
     if (auto* lazer = LancerLazer.Get()) lazer->gameObject().SetActive(false);
     TraceLancer("launch", {{"heading", NormalizeAngle(transform().eulerAngles().z)},
-                           {"position", Point(transform().position())}});
+                           {"position", TracePoint(transform().position())}});
 }
 
 void SpringLancerInput::MovingLancer(bool IsInSlowTime) {
@@ -257,7 +249,7 @@ void SpringLancerInput::StopLancer(const host::Vector3& collisionNormal, const h
     lastPortalTime = lastReflectTime = MinusInfinity;
     SaveLastSavedPosition();
     GameDebugs::Log("StopLancer", false);
-    TraceLancer("stop", {{"position", Point(contactPoint)},
+    TraceLancer("stop", {{"position", TracePoint(contactPoint)},
                          {"heading", NormalizeAngle(transform().eulerAngles().z)}});
 }
 
@@ -267,27 +259,12 @@ void SpringLancerInput::ResetToRespawnPosition() {
     lastPortalTime = lastReflectTime = MinusInfinity;
     HookOnTip = !HookOnTip;
     GameDebugs::Log("ResetToRespawnPosition", false);
-    TraceLancer("respawn", {{"position", Point(LastSavedPosition)}});
+    TraceLancer("respawn", {{"position", TracePoint(LastSavedPosition)}});
 }
 
 void SpringLancerInput::SaveLastSavedPosition() {
     LastSavedPosition = transform().position();
     LastSavedRotation = transform().rotation();
-}
-
-void SpringLancerInput::RaycastForward() {
-    const host::Transform* origin = RaycastStartPoint.Get();
-    if (!origin) origin = &transform();
-    if (!host::Physics::Raycast(origin->position(), transform().up(), forwardRayMaxDistance,
-                                static_cast<host::LayerMask>(RayCastingDetectionLayers), hit)) {
-        return;
-    }
-    // Enemies and level items get their reactions with the full sweep; here only what is
-    // neither stops the lancer.
-    if (!hit.collider || hit.collider->GetComponent<EnemyBodyPart>()) return;
-    if (host::Time::time() >= lastReflectTime + reflectCooldown && hit.distance <= forwardRayStopCheckDistance) {
-        StopLancer(hit.normal, hit.point);
-    }
 }
 
 void SpringLancerInput::SetState(LancerState state) {

@@ -19,6 +19,21 @@
 #include "level/EnemyBaseController.h"
 
 namespace lancer {
+class InLevelItems;
+class ExitSafeArea;
+class MirrorScript;
+class SheildScript;
+class PortalScript;
+class Breakables;
+class InLevelItemsPowerups;
+class PlayerMultiplyer;
+class FireAttacher;
+class ElectricAttacher;
+class AutoTargetAttacher;
+class EnemyBodyPart;
+}  // namespace lancer
+
+namespace lancer {
 
 class SpringLancerInput final : public host::Component {
     HOST_COMPONENT(SpringLancerInput)
@@ -57,6 +72,19 @@ public:
     host::Ref<host::Transform> EnemiesHolderBasePoint;
     bool HookOnTip = true;
     host::RaycastHit hit;
+    // What the last sweep found on the hit object, one reusable field per kind.
+    InLevelItems* inLevelItems = nullptr;
+    ExitSafeArea* exitSafeArea = nullptr;
+    MirrorScript* mirrorScript = nullptr;
+    SheildScript* sheildScript = nullptr;
+    PortalScript* portalScript = nullptr;
+    Breakables* breakables = nullptr;
+    InLevelItemsPowerups* inLevelItemsPowerups = nullptr;
+    PlayerMultiplyer* playerMultiplyer = nullptr;
+    FireAttacher* fireAttacher = nullptr;
+    ElectricAttacher* electricAttacher = nullptr;
+    AutoTargetAttacher* autoTargetAttacher = nullptr;
+    EnemyBodyPart* enemyBodyPart = nullptr;
     bool RemoveHitParticleParent = false;
     host::Ref<host::Object> PowerUpFireEffectBase;
     host::TemplateRef PowerUpFireBall;
@@ -135,11 +163,30 @@ public:
     void ResetToRespawnPosition();
     void SaveLastSavedPosition();
 
-    // What the flying lancer meets ahead of it, before every movement step.
+    // What the flying lancer meets ahead of it, before every movement step, and its reactions
+    // (SpringLancerInput_Sweep.cpp).
     void RaycastForward();
-    // One step of the automatic flight between enemies; the power-up that starts it sets
-    // isAutoTargetMoving.
-    void AutoMoveToEnemy() {}
+    void ReflectLancer(const host::Vector3& collisionNormal, const host::Vector3& contactPoint);
+    void SheildDeflect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint);
+    void PortalSwitch();
+    void CreateWallEffect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint);
+    void ShakeCamera();
+    void ChangeAudioSound(int PlayerMultiplyerTypeIs);
+
+    // Power-ups armed by pick-ups and spent on the next kill (SpringLancerInput_PowerUps.cpp).
+    void PowerUpFireShow();
+    void PowerUpElectricShow();
+    void PowerUpAutoTargetShow();
+    void PowerUpFireShoot();
+    void PowerUpElectricShoot();
+    void PowerUpAutoTargetShoot();
+    void PowerUpElectricShoot_EffectRadiusChecking();
+    void StartNextAutoTargetMove();
+    // One step of the automatic flight between enemies; it runs instead of input and movement
+    // while isAutoTargetMoving.
+    void AutoMoveToEnemy();
+    void SetupForMultiply(const host::Vector3& OrignalSavedPosition, const host::Quaternion& OrignalSavedRotation,
+                          bool IsFireActive, bool IsElectricActive, int PlayerMultiplyerTypeIs);
 
 private:
     void SetState(LancerState state);
