@@ -320,6 +320,22 @@ TEST_F(SdlAudioThroughTheSystem, AGroupsDecibelsAndTheSourcesVolumeSetWhatIsHear
     EXPECT_EQ(mixer.VoiceCount(), 0u);
 }
 
+TEST_F(SdlAudioThroughTheSystem, ASoundStartedWhileTheApplicationIsPausedWaitsForTheResume) {
+    Start();
+    auto owned = std::make_unique<SdlAudioBackend>(SdlAudioBackend::Format{RATE, SdlAudioBackend::SampleFormat::Float32, 256});
+    SdlAudioBackend& mixer = *owned;
+    auto& system = H().AddSystem<host::AudioSystem>(std::move(owned));
+    auto& source = H().CreateObject("Speaker").AddComponent<host::AudioSource>();
+    source.clip = AudioClip::FromSamples("Hum", std::vector<float>(48000, 0.5f), RATE);
+    system.OnPause(true);
+    source.Play();  // no frame runs while the window is minimised
+    Pulled out = Pull(mixer, 500);
+    for (int f = 0; f < out.Frames(); ++f) ASSERT_EQ(out.L(f), 0.0f) << "heard while paused, frame " << f;
+    system.OnPause(false);
+    out = Pull(mixer, RAMP_FRAMES + 10);
+    EXPECT_FLOAT_EQ(out.L(RAMP_FRAMES + 5), 0.5f);
+}
+
 // The main thread starts, changes and stops voices while another thread pulls the mix.
 TEST(SdlAudioThreads, TheMainThreadAndTheAudioThreadShareTheVoices) {
     SdlAudioBackend mixer{SdlAudioBackend::Format{RATE, SdlAudioBackend::SampleFormat::Float32, 128}};
