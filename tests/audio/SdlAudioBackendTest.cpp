@@ -140,6 +140,17 @@ TEST_F(SdlAudioMix, ALoopWrapsRoundAndAnOffsetStartsPartWay) {
     EXPECT_EQ(mixer.VoiceCount(), 1u) << "the loop goes on";
 }
 
+TEST_F(SdlAudioMix, ALoopAtAnOddPitchHasNoGapAtItsSeam) {
+    for (const float pitch : {1.37f, -0.73f}) {
+        SCOPED_TRACE(pitch);
+        mixer.Start(1, Constant(0.5f, 50), 0, State(1, pitch, true));
+        const Pulled out = Pull(1000);
+        for (int f = 0; f < out.Frames(); ++f) ASSERT_NEAR(out.L(f), 0.5f, 1e-6) << "frame " << f;
+        mixer.Stop(1);
+        Pull(RAMP_FRAMES + 2);
+    }
+}
+
 TEST_F(SdlAudioMix, ChannelsOfAClipKeepTheirSides) {
     std::vector<float> quad;
     for (int f = 0; f < 500; ++f) quad.insert(quad.end(), {0.25f, -0.5f, 0.9f, 0.9f});
@@ -382,11 +393,13 @@ TEST_F(SdlAudioDevice, OpensOnTheDummyDriverAndPullsTheMixAsItPlays) {
 
     device->Start(1, Constant(0.5f, 4800), 0, State(1, 1, true));
     device->Start(2, Ramp(480), 0, State());
+    // The device plays in real time: a buffer or two and the short clip has run out.
+    const std::uint64_t clipFrames = 480u * static_cast<unsigned>(device->DeviceFormat().frequency) / RATE;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (device->VoiceCount() > 1 && std::chrono::steady_clock::now() < deadline)
+    while ((device->VoiceCount() > 1 || device->FramesMixed() < clipFrames) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(device->VoiceCount(), 1u) << "the short clip was played to its end";
-    EXPECT_GE(device->FramesMixed(), 480u * device->DeviceFormat().frequency / RATE);
+    EXPECT_GE(device->FramesMixed(), clipFrames);
     device->Stop(1);
     device.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the device ends SDL's audio";
