@@ -4,7 +4,7 @@
 // stopped) and holds every voice while the application is paused.
 //
 //     host.AddSystem<host::AudioSystem>();                        // null backend: silent, inspectable
-//     host.AddSystem<host::AudioSystem>(std::make_unique<SdlAudioBackend>(...));
+//     host.AddSystem<host::AudioSystem>(host::OpenSdlAudio(whyNot));  // a null one if no device opens
 
 #include <memory>
 #include <vector>
