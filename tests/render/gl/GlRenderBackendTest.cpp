@@ -94,15 +94,26 @@ TEST_F(MeshPictures, ADeathSkinShowsTheNewMaterial) {
     EXPECT_TRUE(Bluish(Draw().At(WIDTH / 2, HEIGHT / 2)));
 }
 
+TEST_F(MeshPictures, AShapeInsideABoxIsHiddenByIt) {
+    Shape("Box", PrimitiveMesh::Cube, {0, 0, 0}, {4, 4, 4}, RED);
+    Shape("Inside", PrimitiveMesh::Sphere, {0, 0, 0}, {2, 2, 2}, GREEN);
+    const Pixels p = Draw();
+    EXPECT_TRUE(Reddish(p.At(WIDTH / 2, HEIGHT / 2))) << "the faces towards the camera are drawn, not those behind";
+}
+
 TEST_F(MeshPictures, ADecalOnAWallShowsWithoutFighting) {
-    Shape("Wall", PrimitiveMesh::Cube, {0, 0, 0}, {4, 4, 2}, GREY);
-    Shape("Crack", PrimitiveMesh::Quad, {0, 0, -1}, {1, 1, 1}, GREEN);  // on the wall's face
+    // A slanted wall far off, where depth is coarse, with a crack laid exactly on its face.
+    camera->SetFieldOfView(8);
+    auto& wall = Shape("Wall", PrimitiveMesh::Cube, {0, 0, 150}, {30, 30, 2}, GREY);
+    wall.transform().SetEulerAngles({0, 50, 0});
+    auto& crack = Shape("Crack", PrimitiveMesh::Quad, {0, 0, 0}, {12, 12, 1}, GREEN);
+    crack.transform().SetRotation(wall.transform().rotation());
+    crack.transform().SetPosition(wall.transform().position() - wall.transform().forward());  // the face towards us
     const Pixels p = Draw();
     // Every pixel of the crack shows it, none the wall behind.
     EXPECT_EQ(p.Count(WIDTH / 2 - 15, HEIGHT / 2 - 15, WIDTH / 2 + 15, HEIGHT / 2 + 15, p.At(WIDTH / 2, HEIGHT / 2), 0.02f),
               30 * 30);
     EXPECT_TRUE(Greenish(p.At(WIDTH / 2, HEIGHT / 2)));
-    EXPECT_FALSE(Greenish(p.At(WIDTH / 2 + 40, HEIGHT / 2)));
 }
 
 TEST_F(MeshPictures, SeeThroughMaterialsBlendWithWhatIsBehind) {
