@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/core/Object.h"
@@ -23,45 +24,45 @@ namespace host {
 namespace {
 
 constexpr int MESH_KINDS = 5;
+constexpr GLuint INSTANCE_ATTRIBUTES_FROM = 2;  // after a vertex's position and normal
 // Faces are lit by one light from above and to the left of the camera over a bright ambient:
 // every side of a shape reads apart and none goes dark.
 constexpr float AMBIENT = 0.5f;
 const Color NO_CAMERA_BACKGROUND{0.12f, 0.13f, 0.16f, 1};
 
+// Flat shading: each face lit once, at its vertices (which share the face's normal), turned
+// towards the camera so both sides of a quad light alike; the fragments only fill.
 const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aModel0;
-layout(location = 2) in vec4 aModel1;
-layout(location = 3) in vec4 aModel2;
-layout(location = 4) in vec4 aModel3;
-layout(location = 5) in vec4 aColor;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uLight;
+uniform float uAmbient;
 flat out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    if (dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+    float diffuse = max(dot(n, uLight), 0.0);
+    vColor = vec4(aColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Flat shading: the face's normal from the screen-space change of the world position, turned
-// towards the camera, so any scale and both sides of a quad light correctly.
 const char* MESH_FS = R"(#version 330 core
-in vec3 vWorld;
 flat in vec4 vColor;
-uniform vec3 uCameraPosition;
-uniform vec3 uLight;
-uniform float uAmbient;
 out vec4 fragColor;
 void main() {
-    vec3 c = cross(dFdx(vWorld), dFdy(vWorld));
-    float l = length(c);
-    vec3 n = l > 1e-30 ? c / l : normalize(uCameraPosition - vWorld);
-    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uLight), 0.0);
-    fragColor = vec4(vColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -109,13 +110,21 @@ in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 
 struct Instance {
     float model[16];
     Color color;
+    float normal[9];  // turns the mesh's normals into the world's (the model's inverse transpose)
+};
+
+// Each vertex of a mesh with the normal of its face.
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
 };
 
 Color Scaled(const Color& c, float k) {
@@ -150,7 +159,7 @@ struct GlRenderBackend::Impl {
     // This frame's meshes: opaque ones, then those that let the scene show through.
     std::array<std::vector<Instance>, MESH_KINDS> opaque, seeThrough;
     std::vector<Instance> instances;  // all of them, as uploaded
-    std::vector<gl::Vertex2D> background;
+    std::vector<gl::EffectVertex> background;
 
     Impl(gl::ProcLoader loader, int w, int h, const GlRenderOptions& options) : atlas(options.fontPath) {
         std::string missing;
@@ -227,15 +236,24 @@ struct GlRenderBackend::Impl {
     void MakeMeshes() {
         gl.GenVertexArrays(MESH_KINDS, meshVao.data());
         gl.GenBuffers(MESH_KINDS, meshVbo.data());
+        std::vector<MeshVertex> vertices;
         for (int k = 0; k < MESH_KINDS; ++k) {
             const auto triangles = gl::PrimitiveTriangles(static_cast<PrimitiveMesh>(k));
-            meshVertexCount[k] = static_cast<GLsizei>(triangles.size());
+            vertices.clear();
+            for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+                const Vector3 n = glm::normalize(glm::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]));
+                for (std::size_t v = 0; v < 3; ++v) vertices.push_back({triangles[i + v], n});
+            }
+            meshVertexCount[k] = static_cast<GLsizei>(vertices.size());
             gl.BindVertexArray(meshVao[k]);
             gl.BindBuffer(GL_ARRAY_BUFFER, meshVbo[k]);
-            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(), GL_STATIC_DRAW);
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                          GL_STATIC_DRAW);
             gl.EnableVertexAttribArray(0);
-            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
-            for (GLuint a = 1; a <= 5; ++a) {
+            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            gl.EnableVertexAttribArray(1);
+            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            for (GLuint a = INSTANCE_ATTRIBUTES_FROM; a < INSTANCE_ATTRIBUTES_FROM + 8; ++a) {
                 gl.EnableVertexAttribArray(a);
                 gl.VertexAttribDivisor(a, 1);
             }
@@ -315,6 +333,8 @@ struct GlRenderBackend::Impl {
                     Instance instance;
                     const Matrix4 model = mesh.transform().localToWorldMatrix();
                     std::copy_n(glm::value_ptr(model), 16, instance.model);
+                    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+                    std::copy_n(glm::value_ptr(normal), 9, instance.normal);
                     instance.color = gl::MaterialColor(mesh);
                     if (instance.color.a <= 0) break;
                     auto& bucket = instance.color.a < 1 ? seeThrough : opaque;
@@ -349,11 +369,14 @@ struct GlRenderBackend::Impl {
             }
             gl.BindVertexArray(meshVao[k]);
             gl.BindBuffer(GL_ARRAY_BUFFER, instanceStream.id);
-            for (GLuint c = 0; c < 4; ++c)
-                gl.VertexAttribPointer(1 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                       reinterpret_cast<void*>(offset * sizeof(Instance) + c * 4 * sizeof(float)));
-            gl.VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                   reinterpret_cast<void*>(offset * sizeof(Instance) + offsetof(Instance, color)));
+            const std::size_t base = offset * sizeof(Instance);
+            const auto at = [&](std::size_t bytes) { return reinterpret_cast<void*>(base + bytes); };
+            GLuint a = INSTANCE_ATTRIBUTES_FROM;
+            for (std::size_t c = 0; c < 4; ++c)
+                gl.VertexAttribPointer(a++, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+            gl.VertexAttribPointer(a++, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+            for (std::size_t c = 0; c < 3; ++c)
+                gl.VertexAttribPointer(a++, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
             gl.DrawArraysInstanced(GL_TRIANGLES, 0, meshVertexCount[k], count);
             ++stats.drawCalls;
             offset += static_cast<std::size_t>(count);
@@ -389,8 +412,11 @@ struct GlRenderBackend::Impl {
         gl.DepthMask(GL_TRUE);
         DrawMeshes(opaque, offset);
 
-        gl.Enable(GL_BLEND);
         gl.DepthMask(GL_FALSE);
+        DrawBackground(camera.backgroundColor);
+
+        gl.Enable(GL_BLEND);
+        gl.UseProgram(meshProgram);
         DrawMeshes(seeThrough, offset);
 
         const auto& fx = effects.Vertices();
@@ -422,14 +448,20 @@ struct GlRenderBackend::Impl {
         ++stats.drawCalls;
     }
 
-    // The camera's background, a shade lighter at the top and darker at the bottom.
+    // The camera's background, a shade lighter at the top and darker at the bottom, drawn after
+    // the opaque meshes at the far plane so only the pixels they left empty are shaded.
     void DrawBackground(const Color& c) {
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
         const Color top = Scaled(c, 1.12f), bottom = Scaled(c, 0.88f);
-        const Vector2 uv{atlas.SolidU(), atlas.SolidV()};
-        background.assign({{{0, 0}, uv, top}, {{w, 0}, uv, top}, {{w, h}, uv, bottom},
-                           {{0, 0}, uv, top}, {{w, h}, uv, bottom}, {{0, h}, uv, bottom}});
-        DrawFlat(background);
+        background.assign({{{-1, 1, 1}, top}, {{1, 1, 1}, top}, {{1, -1, 1}, bottom},
+                           {{-1, 1, 1}, top}, {{1, -1, 1}, bottom}, {{-1, -1, 1}, bottom}});
+        Upload(effectStream, background.data(), background.size() * sizeof(gl::EffectVertex));
+        gl.UseProgram(effectProgram);
+        const Matrix4 clipSpace(1.0f);
+        gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(clipSpace));
+        gl.BindVertexArray(effectVao);
+        gl.Disable(GL_CULL_FACE);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(background.size()));
+        ++stats.drawCalls;
     }
 
     void Render(const RenderFrame& frame) {
@@ -446,10 +478,7 @@ struct GlRenderBackend::Impl {
         gl.Disable(GL_CULL_FACE);
         gl.Disable(GL_BLEND);
         UploadAtlas();
-        if (frame.camera) {
-            DrawBackground(bg);
-            DrawScene(frame);
-        }
+        if (frame.camera) DrawScene(frame);
         painter.Build(frame.lists2D);
         UploadAtlas();
         stats.vertices2D = static_cast<int>(painter.Vertices().size());

@@ -10,7 +10,6 @@ namespace host::gl {
 
 namespace {
 constexpr int PADDING = 1;  // between glyphs, so filtering never reads a neighbour
-constexpr int SOLID = 4;    // side of the solid corner
 
 std::uint64_t Key(int pixels, char32_t codepoint) { return (static_cast<std::uint64_t>(pixels) << 32) | codepoint; }
 }  // namespace
@@ -25,7 +24,6 @@ GlyphAtlas::GlyphAtlas(std::string fontPath) : path(std::move(fontPath)), pixels
         TTF_Quit();
         throw std::runtime_error("the font " + path + " cannot be opened: " + why);
     }
-    solidUV = (SOLID * 0.5f) / SIZE;
     Reset();
 }
 
@@ -55,11 +53,9 @@ float GlyphAtlas::LineHeight(int px) { return static_cast<float>(TTF_FontHeight(
 void GlyphAtlas::Reset() {
     glyphs.clear();
     std::fill(pixels.begin(), pixels.end(), 0);
-    for (int y = 0; y < SOLID; ++y)
-        for (int x = 0; x < SOLID; ++x) pixels[y * SIZE + x] = 255;
-    shelfX = SOLID + PADDING;
+    shelfX = 0;
     shelfY = 0;
-    shelfHeight = SOLID;
+    shelfHeight = 0;
     overflowed = false;
     MarkDirty(0, 0, SIZE, SIZE);
 }

@@ -2,8 +2,6 @@
 // Glyphs of one TrueType font (DejaVu Sans by default) rasterised with SDL_ttf on first use, at
 // each pixel size asked for, and packed into one square alpha image that the backend keeps as
 // a texture. Once the texts on screen have been seen, drawing them allocates nothing.
-//
-// A corner of the image is solid, so rectangles can be drawn from the same texture as text.
 
 #include <cstdint>
 #include <map>
@@ -51,10 +49,6 @@ public:
     // Forgets every glyph and clears the image (all of it becomes dirty).
     void Reset();
 
-    // Where a rectangle reads solid.
-    float SolidU() const { return solidUV; }
-    float SolidV() const { return solidUV; }
-
     // The image, one byte of coverage per pixel, rows top first.
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     // The part changed since the last call (empty when none), for the texture upload.
@@ -77,7 +71,6 @@ private:
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     bool overflowed = false;
-    float solidUV = 0;
 };
 
 }  // namespace host::gl

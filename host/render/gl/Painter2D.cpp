@@ -72,8 +72,7 @@ void Painter2D::AddList(const DrawList2D& list) {
         if (item.kind != DrawList2D::Kind::Text && !(item.w > 0 && item.h > 0)) continue;
         switch (item.kind) {
             case DrawList2D::Kind::Rect:
-                AddQuad(item.x, item.y, item.x + item.w, item.y + item.h, atlas.SolidU(), atlas.SolidV(), atlas.SolidU(),
-                        atlas.SolidV(), item.color);
+                AddSolidQuad(item.x, item.y, item.x + item.w, item.y + item.h, item.color);
                 break;
             case DrawList2D::Kind::Image: AddImage(item); break;
             case DrawList2D::Kind::Text: AddText(item); break;
@@ -86,23 +85,25 @@ void Painter2D::AddQuad(float x0, float y0, float x1, float y1, float u0, float 
     vertices.insert(vertices.end(), {a, b, d, a, d, e});
 }
 
+void Painter2D::AddSolidQuad(float x0, float y0, float x1, float y1, const Color& c) {
+    AddQuad(x0, y0, x1, y1, SOLID.x, SOLID.y, SOLID.x, SOLID.y, c);
+}
+
 void Painter2D::AddSolidTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
-    const Vector2 uv{atlas.SolidU(), atlas.SolidV()};
-    vertices.insert(vertices.end(), {Vertex2D{a, uv, color}, Vertex2D{b, uv, color}, Vertex2D{c, uv, color}});
+    vertices.insert(vertices.end(), {Vertex2D{a, SOLID, color}, Vertex2D{b, SOLID, color}, Vertex2D{c, SOLID, color}});
 }
 
 void Painter2D::AddImage(const DrawList2D::Item& item) {
     const float f = item.fillAmount;
-    const float u = atlas.SolidU(), v = atlas.SolidV();
     if (f <= 0) return;
     switch (item.fill) {
-        case DrawList2D::Fill::Whole: return AddQuad(item.x, item.y, item.x + item.w, item.y + item.h, u, v, u, v, item.color);
+        case DrawList2D::Fill::Whole: return AddSolidQuad(item.x, item.y, item.x + item.w, item.y + item.h, item.color);
         case DrawList2D::Fill::Horizontal:
-            return AddQuad(item.x, item.y, item.x + item.w * f, item.y + item.h, u, v, u, v, item.color);
+            return AddSolidQuad(item.x, item.y, item.x + item.w * f, item.y + item.h, item.color);
         case DrawList2D::Fill::Vertical:
-            return AddQuad(item.x, item.y + item.h * (1 - f), item.x + item.w, item.y + item.h, u, v, u, v, item.color);
+            return AddSolidQuad(item.x, item.y + item.h * (1 - f), item.x + item.w, item.y + item.h, item.color);
         default:
-            if (f >= 1) return AddQuad(item.x, item.y, item.x + item.w, item.y + item.h, u, v, u, v, item.color);
+            if (f >= 1) return AddSolidQuad(item.x, item.y, item.x + item.w, item.y + item.h, item.color);
             return AddRadial(item);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The flat 2D lists as textured, coloured triangles in window pixels: rectangles and images
-// read the atlas's solid corner, text its glyphs. Rebuilt each frame into a vector that keeps
+// The flat 2D lists as coloured triangles in window pixels: rectangles and images solid, text
+// textured with its glyphs from the atlas. Rebuilt each frame into a vector that keeps
 // its capacity. Kept apart from the GL calls so layout can be checked without a window.
 
 #include <span>
@@ -16,9 +16,12 @@ namespace host::gl {
 
 struct Vertex2D {
     Vector2 position;  // window pixels, y down
-    Vector2 uv;
+    Vector2 uv;        // in the atlas, or SOLID
     Color color;
 };
+
+// Marks a vertex of a solid shape: the colour alone, no texture read (the cheaper fill).
+inline constexpr Vector2 SOLID{-1, -1};
 
 class Painter2D {
 public:
@@ -35,6 +38,7 @@ public:
 private:
     void AddList(const DrawList2D& list);
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+    void AddSolidQuad(float x0, float y0, float x1, float y1, const Color& c);
     void AddSolidTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
     void AddImage(const DrawList2D::Item& item);
     void AddRadial(const DrawList2D::Item& item);

@@ -11,8 +11,9 @@ namespace host::gl {
 
 namespace {
 
-constexpr int SEGMENTS = 24;  // around the y axis
-constexpr int RINGS = 12;     // pole to pole on a sphere
+// Few faces: flat-shaded facets are the look, and a crowded level stays cheap to draw.
+constexpr int SEGMENTS = 12;  // around the y axis
+constexpr int RINGS = 8;      // pole to pole on a sphere
 constexpr float PI = 3.14159265358979f;
 
 // Turns each triangle so that its normal points away from `inside` (the meshes are convex, or a
