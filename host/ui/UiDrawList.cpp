@@ -1,6 +1,7 @@
 #include "host/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/core/Object.h"
 #include "host/render/Camera.h"
@@ -8,6 +9,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
 #include "host/ui/Text.h"
 
@@ -73,18 +75,30 @@ void UiDrawList::Build(DrawList2D& out, int width, int height) {
 
     // World labels lie in the scene, under every canvas.
     for (const Text* text : worldTexts) AddWorldText(out, *text);
-    for (const Canvas* canvas : canvases) AddObject(out, canvas->gameObject());
+    for (const Canvas* canvas : canvases) AddObject(out, canvas->gameObject(), {});
 }
 
-void UiDrawList::AddObject(DrawList2D& out, const Object& object) {
+void UiDrawList::AddObject(DrawList2D& out, const Object& object, Placement placement) {
     if (!object.activeInHierarchy()) return;
     const Image* image = object.GetComponent<Image>();
     const Text* text = object.GetComponent<Text>();
-    if ((image && image->shown()) || (text && text->shown() && !text->text().empty())) {
-        const Rect r = (image && image->shown() ? static_cast<const UiElement*>(image) : text)->ScreenRect();
-        const float x = r.x * scaleX, y = (screenHeight - r.yMax()) * scaleY;
-        const float w = r.width * scaleX, h = r.height * scaleY;
-        if (image && image->shown()) {
+    const bool showsImage = image && image->shown();
+    const bool showsText = text && text->shown() && !text->text().empty();
+    const auto* layout = object.GetComponent<RectTransform>();
+    const Vector3 scale = object.transform().localScale();
+    if (layout && (scale.x != 1 || scale.y != 1)) {
+        // This control and what it holds grow round its pivot.
+        const Rect r = layout->ScreenRect();
+        const Vector2 pivot = r.min() + layout->pivot() * r.size();
+        placement.offset = placement.Apply(pivot - Vector2{scale.x, scale.y} * pivot);
+        placement.scale *= Vector2{scale.x, scale.y};
+    }
+    if (showsImage || showsText) {
+        const Rect r = (showsImage ? static_cast<const UiElement*>(image) : text)->ScreenRect();
+        const Vector2 lo = placement.Apply(r.min()), hi = placement.Apply(r.max());
+        const float x = std::min(lo.x, hi.x) * scaleX, y = (screenHeight - std::max(lo.y, hi.y)) * scaleY;
+        const float w = std::abs(hi.x - lo.x) * scaleX, h = std::abs(hi.y - lo.y) * scaleY;
+        if (showsImage) {
             Color color = image->color();
             if (const Button* button = object.GetComponent<Button>(); button && button->shown()) {
                 if (!button->interactable()) color = Times(color, DISABLED_TINT);
@@ -92,11 +106,11 @@ void UiDrawList::AddObject(DrawList2D& out, const Object& object) {
             }
             out.AddImage(x, y, w, h, color, FillOf(*image), image->fillAmount());
         }
-        if (text && text->shown() && !text->text().empty())
-            out.AddText(text->text(), x, y, w, h, static_cast<float>(text->fontSize()) * scaleY, text->color(),
-                        AlignOf(text->alignment()), VAlignOf(text->alignment()));
+        if (showsText)
+            out.AddText(text->text(), x, y, w, h, static_cast<float>(text->fontSize()) * scaleY * std::abs(placement.scale.y),
+                        text->color(), AlignOf(text->alignment()), VAlignOf(text->alignment()));
     }
-    for (const Transform* child : object.transform().Children()) AddObject(out, child->gameObject());
+    for (const Transform* child : object.transform().Children()) AddObject(out, child->gameObject(), placement);
 }
 
 void UiDrawList::AddWorldText(DrawList2D& out, const Text& text) {

@@ -129,6 +129,33 @@ TEST_F(UiDrawListTest, PaintsCanvasesByOrderAndChildrenOverParents) {
     EXPECT_EQ(items[3].color, (Color{1, 0, 0, 1})) << "the higher canvas last, whatever its place";
 }
 
+TEST_F(UiDrawListTest, AScaledPanelShrinksWithWhatItHoldsRoundItsPivot) {
+    Object& canvas = MakeCanvas();
+    Object& panel = h.CreateObject("Win Panel", &canvas.transform());
+    Layout(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 600});  // centred on (540, 960)
+    panel.AddComponent<Image>();
+    Object& title = h.CreateObject("Title", &panel.transform());
+    Layout(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {400, 100});  // 200 below the panel's top
+    auto& label = title.AddComponent<Text>();
+    label.SetText("Level Complete");
+    label.SetFontSize(80);
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+    const auto items = Build();
+    ASSERT_EQ(items.size(), 2u);
+    // The panel: 400 x 300 screen pixels round (540, 960), so 200 x 150 round (270, 480) in the window.
+    EXPECT_FLOAT_EQ(items[0].x, 170);
+    EXPECT_FLOAT_EQ(items[0].y, 405);
+    EXPECT_FLOAT_EQ(items[0].w, 200);
+    EXPECT_FLOAT_EQ(items[0].h, 150);
+    // The title: 200 screen pixels above the middle, halved to 100 (50 in the window).
+    EXPECT_FLOAT_EQ(items[1].x + items[1].w / 2, 270);
+    EXPECT_FLOAT_EQ(items[1].y + items[1].h / 2, 480 - 50);
+    EXPECT_FLOAT_EQ(items[1].w, 100);
+    EXPECT_FLOAT_EQ(items[1].size, 20);
+    panel.transform().SetLocalScale({1, 1, 1});
+    EXPECT_FLOAT_EQ(Build()[0].w, 400) << "back to full size";
+}
+
 TEST_F(UiDrawListTest, AButtonHeldDownIsTintedUntilItIsLetGo) {
     Object& canvas = MakeCanvas();
     Object& o = Place("Play", canvas, {100, 100, 200, 100});
