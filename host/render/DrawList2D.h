@@ -27,8 +27,9 @@ struct DrawList2D {
         Kind kind = Kind::Rect;
         float x = 0, y = 0, w = 0, h = 0;  // the box, in pixels
         Color color{1, 1, 1, 1};
-        // Text: drawn inside the box (vertically centred unless told), wrapped at its width;
-        // `size` is the font's pixel height.
+        // Text: drawn inside the box (vertically centred unless told): wrapped at its width
+        // when the box holds two lines or more, else drawn smaller where it would not fit the
+        // width. `size` is the font's pixel height.
         std::string text;
         float size = 16;
         Align align = Align::Left;

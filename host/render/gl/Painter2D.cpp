@@ -177,7 +177,14 @@ void Painter2D::WrapLines(std::string_view text, int px, float width) {
 
 void Painter2D::AddText(const DrawList2D::Item& item) {
     if (item.text.empty()) return;
-    const int px = GlyphAtlas::ClampPixels(item.size);
+    int px = GlyphAtlas::ClampPixels(item.size);
+    if (item.w > 0 && item.h < 2 * atlas.LineSkip(px)) {
+        // A box one line high: a line too wide is drawn smaller rather than out of the box.
+        WrapLines(item.text, px, 0);
+        float widest = 0;
+        for (const auto& [begin, end] : lines) widest = std::max(widest, MeasureLine(std::string_view(item.text).substr(begin, end - begin), px));
+        if (widest > item.w) px = GlyphAtlas::ClampPixels(std::floor(px * item.w / widest));
+    }
     WrapLines(item.text, px, item.w);
     // Light text gets a soft shadow so it reads over a bright scene as well as a dark one.
     if (Luminance(item.color) > 0.6f) {

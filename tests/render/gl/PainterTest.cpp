@@ -94,6 +94,18 @@ TEST_F(PainterTest, TextBreaksAtWordsThatWouldLeaveTheBox) {
     EXPECT_EQ(Rows(Paint(), skip), 2) << "a line break always breaks";
 }
 
+TEST_F(PainterTest, AOneLineBoxDrawsTooLongATextSmallerInsteadOfBreakingIt) {
+    list.AddText("Rewarded video", 0, 0, 100, 30, 24, {0, 0, 0, 1});
+    const auto& v = Paint();
+    ASSERT_FALSE(v.empty());
+    float right = 0, top = 1e9f, bottom = -1e9f;
+    for (const Vertex2D& p : v) right = std::max(right, p.position.x), top = std::min(top, p.position.y), bottom = std::max(bottom, p.position.y);
+    EXPECT_LE(right, 100.5f);
+    EXPECT_GT(right, 80) << "as large as fits";
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, 30) << "one line, in the box";
+}
+
 TEST_F(PainterTest, GlyphsAreRasterisedOnceAndKept) {
     list.AddText("Level 3", 0, 0, 300, 40, 24, {0, 0, 0, 1});
     const std::size_t drawn = Paint().size();
