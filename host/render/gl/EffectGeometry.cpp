@@ -83,12 +83,13 @@ void EffectGeometry::Ribbon(const EffectView& view, const Vector3& normal, bool 
         const RibbonPoint& b = points[i + 1];
         const Vector3 sa = Side(view, normal, a.position, joint(d, before)) * a.halfWidth;
         const Vector3 sb = Side(view, normal, b.position, joint(d, after)) * b.halfWidth;
-        vertices.push_back({a.position - sa, a.color});
-        vertices.push_back({a.position + sa, a.color});
-        vertices.push_back({b.position + sb, b.color});
-        vertices.push_back({a.position - sa, a.color});
-        vertices.push_back({b.position + sb, b.color});
-        vertices.push_back({b.position - sb, b.color});
+        const Vector2 left{0, -1}, right{0, 1};
+        vertices.push_back({a.position - sa, a.color, left});
+        vertices.push_back({a.position + sa, a.color, right});
+        vertices.push_back({b.position + sb, b.color, right});
+        vertices.push_back({a.position - sa, a.color, left});
+        vertices.push_back({b.position + sb, b.color, right});
+        vertices.push_back({b.position - sb, b.color, left});
     }
 }
 

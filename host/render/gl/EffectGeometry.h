@@ -23,8 +23,8 @@ Color MaterialColor(const Renderer& renderer);
 struct EffectVertex {
     Vector3 position;
     Color color;
-    // Where the vertex lies on its sprite: (0, 0) is solid, and the shade fades out towards a
-    // distance of 1, so a particle's corners at (+-1, +-1) make a round spot.
+    // Where the vertex lies on its shape: the shade ends at a distance of 1 from (0, 0), so a
+    // ribbon's edges are at (0, +-1) and a particle's corners at (+-1, +-1) make a round spot.
     Vector2 shape{0, 0};
 };
 

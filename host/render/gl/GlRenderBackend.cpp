@@ -80,12 +80,15 @@ void main() {
 }
 )";
 
+// Ribbons fade out over their last pixel across, spots over their last pixel round: smooth
+// edges without multisampling.
 const char* EFFECT_FS = R"(#version 330 core
 in vec4 vColor;
 in vec2 vShape;
 out vec4 fragColor;
 void main() {
-    float a = 1.0 - smoothstep(0.55, 1.0, length(vShape));
+    float d = length(vShape);
+    float a = clamp((1.0 - d) / max(fwidth(d), 1e-4), 0.0, 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
