@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/render/Camera.h"
 #include "host/render/LineRenderer.h"
@@ -143,6 +144,7 @@ struct GlRenderBackend::Impl {
     gl::Painter2D painter{atlas};
     gl::EffectGeometry effects;
     Stats stats;
+    bool errorReported = false;
 
     GLuint meshProgram = 0, effectProgram = 0, flatProgram = 0;
     GLint meshViewProjection = -1, meshCamera = -1, meshLight = -1, meshAmbient = -1;
@@ -168,6 +170,7 @@ struct GlRenderBackend::Impl {
         std::string missing;
         if (!gl.Load(loader, &missing)) throw std::runtime_error("OpenGL 3.3 functions missing: " + missing);
         width = std::max(1, w), height = std::max(1, h);
+        ClearErrors();  // left by whoever made the context
         meshProgram = Program(MESH_VS, MESH_FS, "mesh");
         effectProgram = Program(EFFECT_VS, EFFECT_FS, "effect");
         flatProgram = Program(FLAT_VS, FLAT_FS, "2D");
@@ -199,6 +202,12 @@ struct GlRenderBackend::Impl {
         gl.DeleteVertexArrays(1, &flatVao);
         for (Stream* s : {&instanceStream, &effectStream, &flatStream}) gl.DeleteBuffers(1, &s->id);
         gl.DeleteTextures(1, &atlasTexture);
+    }
+
+    // Forgets the errors the context holds, so the next check sees only what follows.
+    void ClearErrors() {
+        for (int i = 0; i < 64 && gl.GetError() != GL_NO_ERROR; ++i) {
+        }
     }
 
     GLuint Shader(GLenum type, const char* source, const char* name) {
@@ -489,11 +498,17 @@ struct GlRenderBackend::Impl {
         DrawFlat(painter.Vertices());
         gl.BindVertexArray(0);
         gl.UseProgram(0);
+        // Said once: a context that fails keeps failing, every frame.
+        if (const GLenum e = gl.GetError(); e != GL_NO_ERROR && !errorReported) {
+            errorReported = true;
+            Log::Error("OpenGL reported error " + std::to_string(e) + " while drawing frame " + std::to_string(frame.frame));
+        }
     }
 
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
         w = width, h = height;
         rgba.resize(static_cast<std::size_t>(w) * h * 4);
+        ClearErrors();
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         GLint drawn = GL_BACK;
         gl.GetIntegerv(GL_DRAW_BUFFER, &drawn);
