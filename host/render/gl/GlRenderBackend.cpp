@@ -26,6 +26,9 @@ namespace {
 
 constexpr int MESH_KINDS = 5;
 constexpr GLuint INSTANCE_ATTRIBUTES_FROM = 2;  // after a vertex's position and normal
+// Closed shapes first, quads (decals) over them.
+constexpr std::array<PrimitiveMesh, MESH_KINDS> DRAW_ORDER{PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                                                           PrimitiveMesh::Cylinder, PrimitiveMesh::Quad};
 // Faces are lit by one light from above and to the left of the camera over a bright ambient:
 // every side of a shape reads apart and none goes dark.
 constexpr float AMBIENT = 0.5f;
@@ -364,10 +367,7 @@ struct GlRenderBackend::Impl {
     // Draws one bucket's meshes, closed shapes first and quads (decals) last, pulled slightly
     // towards the camera so one laid on a wall never fights it for the same depth.
     void DrawMeshes(const std::array<std::vector<Instance>, MESH_KINDS>& bucket, std::size_t& offset) {
-        static constexpr std::array<PrimitiveMesh, MESH_KINDS> order{PrimitiveMesh::Cube, PrimitiveMesh::Sphere,
-                                                                   PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
-                                                                   PrimitiveMesh::Quad};
-        for (PrimitiveMesh kind : order) {
+        for (PrimitiveMesh kind : DRAW_ORDER) {
             const auto k = static_cast<std::size_t>(kind);
             const auto count = static_cast<GLsizei>(bucket[k].size());
             if (count == 0) continue;
@@ -405,8 +405,12 @@ struct GlRenderBackend::Impl {
         Gather(frame, view);
 
         instances.clear();
+        // Uploaded in the order they are drawn: each draw reads on from where the last ended.
         for (const auto* bucket : {&opaque, &seeThrough})
-            for (const auto& list : *bucket) instances.insert(instances.end(), list.begin(), list.end());
+            for (PrimitiveMesh kind : DRAW_ORDER) {
+                const auto& list = (*bucket)[static_cast<std::size_t>(kind)];
+                instances.insert(instances.end(), list.begin(), list.end());
+            }
         if (!instances.empty()) Upload(instanceStream, instances.data(), instances.size() * sizeof(Instance));
 
         gl.Enable(GL_DEPTH_TEST);

@@ -72,6 +72,30 @@ TEST_F(MeshPictures, EachPrimitiveShowsItsOwnOutline) {
     EXPECT_TRUE(Reddish(p.At(box - 36, y - 36))) << "a corner of the box";
 }
 
+TEST_F(MeshPictures, EveryKindOfMeshKeepsItsOwnPlaceAndColourInOneFrame) {
+    // One of each kind, each in its own colour, created in an order unlike the drawing order.
+    // Capsules and cylinders stand twice as tall as they are wide; the rest do not.
+    struct Placed {
+        PrimitiveMesh mesh;
+        float x, y;
+        Color color;
+        bool tall;
+    };
+    const Placed shapes[] = {{PrimitiveMesh::Quad, -2, 3, GREEN, false},  {PrimitiveMesh::Cylinder, 2, 3, BLUE, true},
+                             {PrimitiveMesh::Capsule, -2, -3, RED, true}, {PrimitiveMesh::Sphere, 2, -3, GREEN, false},
+                             {PrimitiveMesh::Cube, 0, 0, BLUE, false},     {PrimitiveMesh::Quad, 2.5f, 0, RED, false}};
+    for (const Placed& s : shapes) Shape("Shape", s.mesh, {s.x, s.y, 0}, {1.2f, 1.2f, 1.2f}, s.color);
+    const Pixels p = Draw();
+    const auto shows = [&](const Color& expected, float x, float y) {
+        const Color c = p.At(static_cast<int>(WIDTH / 2 + x * 41.6f), static_cast<int>(HEIGHT / 2 - y * 41.6f));
+        return expected == RED ? Reddish(c) : expected == GREEN ? Greenish(c) : Bluish(c);
+    };
+    for (const Placed& s : shapes) {
+        EXPECT_TRUE(shows(s.color, s.x, s.y)) << "mesh " << static_cast<int>(s.mesh) << " at " << s.x << "," << s.y;
+        EXPECT_EQ(shows(s.color, s.x, s.y + 0.95f), s.tall) << "mesh " << static_cast<int>(s.mesh) << " has its own shape";
+    }
+}
+
 TEST_F(MeshPictures, FacesTurnedDifferentlyReadApart) {
     auto& cube = Shape("Cube", PrimitiveMesh::Cube, {0, 0, 0}, {3, 3, 3}, GREY);
     cube.transform().SetEulerAngles({25, 45, 0});
