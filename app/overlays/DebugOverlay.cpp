@@ -64,7 +64,7 @@ void DebugOverlay::Build(host::DrawList2D& list) {
     float y = box.y + pad;
     char text[160];
     auto row = [&](host::Color color) {
-        list.AddText(text, x, y, w, line, FitTextSize(text, w, size), color);
+        AddLabel(list, text, {x, y, w, line}, size, color);
         y += line;
     };
 

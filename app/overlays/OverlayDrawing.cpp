@@ -10,6 +10,8 @@ namespace {
 // Width of one character, as a share of the font's pixel height.
 constexpr float GLYPH_WIDTH = 0.56f;
 constexpr float LINE_SPACING = 1.3f;
+// The height a line of text takes, ascenders to descenders, as a share of the font's size.
+constexpr float GLYPH_HEIGHT = 1.17f;
 }  // namespace
 
 Box Box::Inset(float by) const {
@@ -27,18 +29,29 @@ OverlayScreen OverlayScreen::Current() {
     return s;
 }
 
-float OverlayScreen::Scale() const { return std::max(0.5f, std::min(width / 540.0f, height / 960.0f)); }
+float OverlayScreen::Scale() const {
+    // Against the portrait window turned whichever way this one is.
+    const float longSide = std::max(width, height), shortSide = std::min(width, height);
+    return std::max(0.5f, std::min(longSide / 960.0f, shortSide / 540.0f));
+}
 
 float FitTextSize(std::string_view text, float width, float size) {
     if (text.empty() || width <= 0) return size;
     return std::min(size, width / (GLYPH_WIDTH * static_cast<float>(text.size())));
 }
 
+void AddLabel(host::DrawList2D& list, std::string_view text, const Box& box, float size, host::Color ink,
+              host::DrawList2D::Align align) {
+    const float fitted = FitTextSize(text, box.w, std::min(size, box.h / GLYPH_HEIGHT));
+    list.AddText(text, box.x, box.y, box.w, box.h, fitted, ink, align);
+}
+
 void AddButton(host::DrawList2D& list, const Box& box, std::string_view label, float size, host::Color fill,
                host::Color ink) {
     list.AddRect(box.x, box.y, box.w, box.h, fill);
-    list.AddText(label, box.x, box.y, box.w, box.h, FitTextSize(label, box.w * 0.9f, size), ink,
-                 host::DrawList2D::Align::Center);
+    // A margin on either side, so the label never touches the button's edges.
+    const float margin = box.w * 0.05f;
+    AddLabel(list, label, {box.x + margin, box.y, box.w - 2 * margin, box.h}, size, ink, host::DrawList2D::Align::Center);
 }
 
 namespace {

@@ -30,7 +30,7 @@ struct OverlayScreen {
     // Density-independent pixels to window pixels.
     float Dp(float dp) const { return dp * dpi / 160.0f; }
     // How big the overlays' own controls and texts are drawn: 1 on the 540 x 960 portrait
-    // window, following the smaller side's share of it elsewhere.
+    // window and on its landscape turn, less where a side is shorter, more where both are longer.
     float Scale() const;
 };
 
@@ -53,6 +53,10 @@ inline constexpr host::Color STAR_OFF{0.85f, 0.86f, 0.88f, 1};
 // The font size at which `text` fits in `width` pixels, at most `size` (DejaVu Sans averages a
 // little over half its height per character).
 float FitTextSize(std::string_view text, float width, float size);
+
+// `text` in `box`, at `size` or smaller where the box is too narrow or too low for it.
+void AddLabel(host::DrawList2D& list, std::string_view text, const Box& box, float size, host::Color ink,
+              host::DrawList2D::Align align = host::DrawList2D::Align::Left);
 
 // A filled box with its label centred in it.
 void AddButton(host::DrawList2D& list, const Box& box, std::string_view label, float size, host::Color fill,

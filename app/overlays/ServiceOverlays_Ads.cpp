@@ -39,6 +39,14 @@ std::string_view NetworkTitle(std::string_view network) {
     return network;
 }
 
+// How a person reads the formats (the system's own names are kept in the model).
+std::string_view FormatTitle(std::string_view format) {
+    if (format == "SqaureBanner") return "Square banner";
+    if (format == "RewardedIntersititial") return "Rewarded interstitial";
+    if (format == "AppOpen") return "App open";
+    return format;
+}
+
 host::Color NetworkColor(std::string_view network) {
     if (network == "admob") return {0.09f, 0.32f, 0.72f, 1};
     if (network == "max") return {0.24f, 0.13f, 0.45f, 1};
@@ -72,29 +80,28 @@ void ServiceOverlays::BuildBanners(host::DrawList2D& list, const OverlayScreen& 
             box = {safe.x + (safe.w - w) * a.across, safe.y + (safe.h - h) * a.down, w, h};
         }
         list.AddRect(box.x, box.y, box.w, box.h, FRAME);
-        const Box inner = box.Inset(std::max(1.0f, h * 0.03f));
+        const Box inner = box.Inset(std::max(1.0f, std::min(w, h) * 0.012f));
         list.AddRect(inner.x, inner.y, inner.w, inner.h, WHITE);
-        const bool square = b.Format != "Banner";
-        const float text = (square ? inner.w * 0.09f : inner.h * 0.36f);
         // The badge first, then who shows the ad and in which format.
         const std::string_view title = host::clients::AdOverlay::FullScreenPanel::TITLE;
-        if (square) {
-            const Box badge{inner.x, inner.y, inner.w * 0.35f, inner.h * 0.14f};
-            AddButton(list, badge, title, text, palette::BADGE, palette::INK);
-            list.AddText(NetworkTitle(b.Network), inner.x, inner.y + inner.h * 0.3f, inner.w, inner.h * 0.2f,
-                         FitTextSize(NetworkTitle(b.Network), inner.w * 0.9f, text * 1.4f), NetworkColor(b.Network), Align::Center);
-            list.AddText(b.Format, inner.x, inner.y + inner.h * 0.5f, inner.w, inner.h * 0.2f,
-                         FitTextSize(b.Format, inner.w * 0.9f, text), palette::INK, Align::Center);
-            list.AddText(b.Unit, inner.x, inner.y + inner.h * 0.75f, inner.w, inner.h * 0.15f,
-                         FitTextSize(b.Unit, inner.w * 0.9f, text * 0.6f), palette::MUTED, Align::Center);
+        const std::string_view network = NetworkTitle(b.Network), format = FormatTitle(b.Format);
+        if (b.Format != "Banner") {
+            const float size = inner.w * 0.09f;
+            AddButton(list, {inner.x, inner.y, inner.w * 0.35f, inner.h * 0.14f}, title, size, palette::BADGE, palette::INK);
+            const float x = inner.x + inner.w * 0.05f, textW = inner.w * 0.9f;
+            AddLabel(list, network, {x, inner.y + inner.h * 0.3f, textW, inner.h * 0.2f}, size * 1.4f, NetworkColor(b.Network),
+                     Align::Center);
+            AddLabel(list, format, {x, inner.y + inner.h * 0.5f, textW, inner.h * 0.15f}, size, palette::INK, Align::Center);
+            AddLabel(list, b.Unit, {x, inner.y + inner.h * 0.75f, textW, inner.h * 0.12f}, size * 0.6f, palette::MUTED,
+                     Align::Center);
         } else {
+            const float size = inner.h * 0.4f;
             const Box badge{inner.x, inner.y, inner.w * 0.25f, inner.h};
-            AddButton(list, badge, title, text, palette::BADGE, palette::INK);
+            AddButton(list, badge, title, size, palette::BADGE, palette::INK);
             const Box rest{badge.Right() + inner.h * 0.2f, inner.y, inner.w - badge.w - inner.h * 0.4f, inner.h};
-            list.AddText(NetworkTitle(b.Network), rest.x, rest.y, rest.w * 0.6f, rest.h,
-                         FitTextSize(NetworkTitle(b.Network), rest.w * 0.55f, text), NetworkColor(b.Network));
-            list.AddText(b.Format, rest.x + rest.w * 0.6f, rest.y, rest.w * 0.4f, rest.h,
-                         FitTextSize(b.Format, rest.w * 0.4f, text * 0.8f), palette::MUTED, Align::Right);
+            AddLabel(list, network, {rest.x, rest.y, rest.w * 0.58f, rest.h}, size, NetworkColor(b.Network));
+            AddLabel(list, format, {rest.x + rest.w * 0.6f, rest.y, rest.w * 0.4f, rest.h}, size * 0.8f, palette::MUTED,
+                     Align::Right);
         }
         AddControl(box, Action::Banner);
     }
@@ -116,31 +123,29 @@ void ServiceOverlays::BuildFullScreenAd(host::DrawList2D& list, const OverlayScr
     const Box close{safe.Right() - bar, safe.y, bar, bar};
     AddButton(list, close.Inset(8 * s), "X", 30 * s, {1, 1, 1, 0.92f}, palette::INK);
     AddControl(close, Action::CloseAd);
-    char line[64];
+    char line[128];
     if (panel.Rewarded) {
         const double left = panel.CountdownAt(now);
         if (panel.RewardGranted)
             std::snprintf(line, sizeof line, "Reward granted");
         else
             std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(left)));
-        list.AddText(line, safe.x + 130 * s, safe.y, safe.w - 130 * s - bar - pad, bar, 24 * s, WHITE, Align::Right);
+        AddLabel(list, line, {safe.x + 130 * s, safe.y, safe.w - 130 * s - bar - pad, bar}, 24 * s, WHITE, Align::Right);
     }
 
     // The creative: who shows it, the format and where it was shown for.
-    const Box card{safe.x + 32 * s, safe.y + safe.h * 0.25f, safe.w - 64 * s, safe.h * 0.42f};
+    const Box card{safe.x + 32 * s, safe.y + bar + (safe.h - bar) * 0.15f, safe.w - 64 * s, (safe.h - bar) * 0.55f};
     list.AddRect(card.x, card.y, card.w, card.h, WHITE);
-    const float row = card.h / 6;
-    list.AddText(panel.TITLE, card.x, card.y + row * 0.3f, card.w, row * 1.4f, 56 * s, color, Align::Center);
-    list.AddText(NetworkTitle(panel.Network), card.x, card.y + row * 1.8f, card.w, row, 34 * s, palette::INK, Align::Center);
-    list.AddText(panel.Format, card.x, card.y + row * 2.8f, card.w, row, FitTextSize(panel.Format, card.w * 0.9f, 30 * s),
-                 palette::INK, Align::Center);
+    const float row = card.h / 6, x = card.x + card.w * 0.05f, textW = card.w * 0.9f;
+    auto rowBox = [&](float from, float rows) { return Box{x, card.y + row * from, textW, row * rows}; };
+    AddLabel(list, panel.TITLE, rowBox(0.3f, 1.4f), 56 * s, color, Align::Center);
+    AddLabel(list, NetworkTitle(panel.Network), rowBox(1.8f, 1), 34 * s, palette::INK, Align::Center);
+    AddLabel(list, FormatTitle(panel.Format), rowBox(2.8f, 1), 30 * s, palette::INK, Align::Center);
     std::string_view placement = panel.Placement;
-    if (placement.empty()) placement = "no placement";
+    if (placement.empty()) placement = "none";
     std::snprintf(line, sizeof line, "Placement: %.*s", static_cast<int>(placement.size()), placement.data());
-    list.AddText(line, card.x, card.y + row * 3.8f, card.w, row, FitTextSize(line, card.w * 0.9f, 24 * s), palette::MUTED,
-                 Align::Center);
-    list.AddText(panel.Unit, card.x, card.y + row * 4.8f, card.w, row, FitTextSize(panel.Unit, card.w * 0.9f, 18 * s),
-                 palette::MUTED, Align::Center);
+    AddLabel(list, line, rowBox(3.8f, 0.9f), 24 * s, palette::MUTED, Align::Center);
+    AddLabel(list, panel.Unit, rowBox(4.8f, 0.8f), 18 * s, palette::MUTED, Align::Center);
 }
 
 }  // namespace app::overlays

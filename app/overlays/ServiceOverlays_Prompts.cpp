@@ -25,8 +25,8 @@ void ServiceOverlays::BuildReview(host::DrawList2D& list, const OverlayScreen& s
     const Box sheet{safe.x, safe.Bottom() - h, safe.w, h};
     list.AddRect(sheet.x, sheet.y, sheet.w, sheet.h, palette::CARD);
     const Box inner = sheet.Inset(24 * s);
-    list.AddText("Rate this app", inner.x, inner.y, inner.w, 40 * s, 30 * s, palette::INK);
-    list.AddText("Tell others what you think", inner.x, inner.y + 44 * s, inner.w, 30 * s, 20 * s, palette::MUTED);
+    AddLabel(list, "Rate this app", {inner.x, inner.y, inner.w, 40 * s}, 30 * s, palette::INK);
+    AddLabel(list, "Tell others what you think", {inner.x, inner.y + 44 * s, inner.w, 30 * s}, 20 * s, palette::MUTED);
     // The stars, 1 to 5; the chosen one and those before it lit.
     const int stars = host::clients::SandboxReview::MAX_STARS;
     const float star = std::min(64 * s, inner.w / (stars * 1.25f));
@@ -61,6 +61,9 @@ void ServiceOverlays::BuildConsent(host::DrawList2D& list, const OverlayScreen& 
     float y = inner.y;
     y += AddWrappedText(list, "Lancer asks for your consent to use your personal data to:", {inner.x, y, inner.w, 0},
                         24 * s, palette::INK);
+    y += 4 * s;
+    y += AddWrappedText(list, "Switch on what you agree to and confirm your choices, or accept or reject them all.",
+                        {inner.x, y, inner.w, 0}, 17 * s, palette::MUTED);
     y += 8 * s;
     // The answers along the bottom: accept all over reject all and the chosen purposes.
     const float bh = 52 * s, gap = 12 * s;
@@ -69,17 +72,19 @@ void ServiceOverlays::BuildConsent(host::DrawList2D& list, const OverlayScreen& 
     const Box rejectAll{inner.x, inner.Bottom() - bh, half, bh};
     const Box confirm{inner.Right() - half, inner.Bottom() - bh, half, bh};
 
-    // One switch per purpose, in the room left between the title and the answers.
+    // One switch per purpose, in the room left between the texts and the answers; every
+    // purpose's name at the one size that fits the longest.
     const float rows = static_cast<float>(PURPOSES);
     const float row = std::max(0.0f, std::min(48 * s, (acceptAll.y - gap - y) / rows));
     const float knob = row * 0.6f;
+    const float labelW = inner.w - knob * 1.9f - 12 * s;
+    float size = std::min(18 * s, row / 1.3f);
+    for (const char* name : PurposeNames()) size = FitTextSize(name, labelW, size);
     for (std::size_t i = 0; i < PURPOSES; ++i) {
         const Box line{inner.x, y + row * static_cast<float>(i), inner.w, row};
         const Box track{line.Right() - knob * 1.9f, line.y + (row - knob) / 2, knob * 1.9f, knob};
         const bool on = purposeChoices[i];
-        const char* name = PurposeNames()[i];
-        list.AddText(name, line.x, line.y, line.w - track.w - 12 * s, row,
-                     FitTextSize(name, line.w - track.w - 12 * s, 18 * s), palette::INK);
+        list.AddText(PurposeNames()[i], line.x, line.y, labelW, row, size, palette::INK);
         list.AddRect(track.x, track.y, track.w, track.h, on ? palette::SWITCH_ON : palette::SWITCH_OFF);
         const Box dot = Box{on ? track.Right() - knob : track.x, track.y, knob, knob}.Inset(knob * 0.12f);
         list.AddRect(dot.x, dot.y, dot.w, dot.h, palette::CARD);

@@ -52,6 +52,7 @@ protected:
             if (a.kind != host::DrawList2D::Kind::Text) continue;
             if (a.y < w.notch - eps) faults.push_back(what + " sits under the notch");
             if (a.size < 8) faults.push_back(what + " is too small to read");
+            if (a.size * 1.17f > a.h + eps) faults.push_back(what + " is taller than its box");
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const Item& b = items[j];
                 if (b.kind != host::DrawList2D::Kind::Text) continue;
