@@ -2,7 +2,7 @@
 // The F3 overlay for whoever develops or tests the game at the window: how long frames take,
 // the game's and the lancer's state, which services are ready, the ads' cool-down and states,
 // and the last trace records. Hidden until toggled; while it lives the trace keeps its last
-// records for it.
+// records for it, so the host and the trace must outlive it.
 
 #include <cstddef>
 #include <string>

@@ -49,7 +49,7 @@ struct OverlaySources {
 class ServiceOverlays {
 public:
     // The consent form's purposes, purpose 1 first, as the form names them.
-    static constexpr std::size_t PURPOSES = host::clients::SandboxConsent::PURPOSE_COUNT;
+    static constexpr std::size_t PURPOSES = host::clients::CONSENT_PURPOSES;
     static const std::array<const char*, PURPOSES>& PurposeNames();
 
     explicit ServiceOverlays(OverlaySources sources);

@@ -129,7 +129,7 @@ bool SandboxConsent::FormShown() const {
 }
 
 bool SandboxConsent::AnswerForm(const std::string& purposes) {
-    if (purposes.size() != PURPOSE_COUNT || purposes.find_first_not_of("01") != std::string::npos) return false;
+    if (purposes.size() != CONSENT_PURPOSES || purposes.find_first_not_of("01") != std::string::npos) return false;
     std::uint64_t serial;
     {
         std::lock_guard lock(formMutex);

@@ -33,9 +33,6 @@ public:
     static constexpr const char* PURPOSE_CONSENTS = "IABTCF_PurposeConsents";
     static constexpr const char* GDPR_APPLIES = "IABTCF_gdprApplies";
 
-    // How many purposes the form asks about (TCF version 2).
-    static constexpr std::size_t PURPOSE_COUNT = 11;
-
     // `deviceId` is the identifier a test device is listed by. autoAnswer: the profile's user
     // answers a shown form after its delay (headless runs); otherwise the form waits for the
     // person at the window (AnswerForm). Whichever answer comes first is the one kept.
@@ -64,7 +61,7 @@ public:
     // The user's answer on the form: the purpose flags, '0' or '1' each, purpose 1 first (all
     // '1' for "accept all", all '0' for "reject all"). It is stored and reported as an answer of
     // the profile's user is. False, with nothing done, when no form waits or the flags are not
-    // PURPOSE_COUNT zeros and ones. Any thread.
+    // CONSENT_PURPOSES zeros and ones. Any thread.
     bool AnswerForm(const std::string& purposeConsents);
     SandboxWorker& Worker() { return worker; }
 
