@@ -9,6 +9,7 @@
 #include "ads/MaxBannerScript.h"
 #include "ads/MaxSqaureBannerScript.h"
 #include "game/GameAreaHandler.h"
+#include "host/clients/AdOverlay.h"
 #include "host/core/Host.h"
 #include "host/core/Trace.h"
 #include "lancer/SpringLancerInput.h"
@@ -26,6 +27,8 @@ constexpr host::Color BAD{0.85f, 0.25f, 0.25f, 1};
 constexpr host::Color SLOW{0.95f, 0.7f, 0.1f, 1};
 // Frames slower than these are drawn in the warning colours (a 60 Hz frame, half of that).
 constexpr double SMOOTH_FRAME = 1.0 / 58, LATE_FRAME = 1.0 / 30;
+// The rows above the trace records.
+constexpr float ROWS = 10;
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
@@ -58,7 +61,7 @@ void DebugOverlay::Build(host::DrawList2D& list) {
     const float s = screen.Scale();
     const float size = 17 * s, line = size * 1.45f, pad = 10 * s;
     const Box box{screen.safe.x + 8 * s, screen.safe.y + 8 * s, screen.safe.w - 16 * s,
-                  pad * 2 + line * (9 + static_cast<float>(TRACE_LINES)) * 1.0f};
+                  pad * 2 + line * (ROWS + static_cast<float>(TRACE_LINES))};
     list.AddRect(box.x, box.y, box.w, box.h, PANEL);
     const float x = box.x + pad, w = box.w - 2 * pad;
     float y = box.y + pad;
@@ -123,6 +126,13 @@ void DebugOverlay::Build(host::DrawList2D& list) {
     cx = AddFlag(list, cx, y, line * 0.9f, "AdMob banner", KestrelvaneMediation::AdmobBannerScript::SimpleBannerIsShowing, size * 0.85f);
     cx = AddFlag(list, cx, y, line * 0.9f, "MAX banner", KestrelvaneMediation::MaxBannerScript::SimpleBannerIsShowing, size * 0.85f);
     y += line;
+    const auto* overlay = host.GetSystem<host::clients::AdOverlay>();
+    if (overlay && overlay->CopyFullScreen(panel))
+        std::snprintf(text, sizeof text, "Full screen: %s %s for \"%s\"%s", panel.Network.c_str(), panel.Format.c_str(),
+                      panel.Placement.c_str(), panel.CloseRequested ? ", closing" : "");
+    else
+        std::snprintf(text, sizeof text, "Full screen: none");
+    row(TEXT);
     cx = x;
     cx = AddFlag(list, cx, y, line * 0.9f, "AdMob square", KestrelvaneMediation::AdmobSqaureBannerScript::SqaureBannerIsShowing,
                  size * 0.85f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/overlays/OverlayDrawing.h"
+#include "host/clients/AdOverlay.h"
 #include "host/render/DrawList2D.h"
 
 namespace host {
@@ -42,7 +43,9 @@ private:
     host::Trace& trace;
     bool visible = false;
     double smoothedFrame = 0;
-    std::vector<std::string> recent;  // the trace's last lines, kept for their buffers
+    // Kept for their buffers: the trace's last lines, the full-screen ad's model.
+    std::vector<std::string> recent;
+    host::clients::AdOverlay::FullScreenPanel panel;
 };
 
 }  // namespace app::overlays

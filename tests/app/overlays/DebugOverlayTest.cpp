@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/overlays/DebugOverlay.h"
+#include "host/clients/AdOverlay.h"
 #include "host/core/Host.h"
 #include "host/core/Trace.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -56,6 +57,7 @@ protected:
     std::unique_ptr<host::PrefsStore> prefs;
     host::Trace trace;
     host::Host host;
+    host::clients::AdOverlay& ads = host.AddSystem<host::clients::AdOverlay>(false);
     host::DrawList2D list;
 };
 
@@ -80,6 +82,17 @@ TEST_F(DebugOverlayTest, HiddenItDrawsNothingToggledItShowsTheFrameAndTheStates)
     EXPECT_GT(firebase->color.r, firebase->color.g) << "a flag not ready is not drawn red";
     for (const char* flag : {"AdMob", "MAX", "GA", "Adjust", "Inter", "Video", "AppOpen"})
         EXPECT_TRUE(FlagBox(flag)) << flag;
+
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Full screen: none"), texts.end());
+    host::clients::AdOverlay::FullScreenPanel panel;
+    panel.Network = "admob";
+    panel.Format = "Interstitial";
+    panel.Placement = "Level Win";
+    ads.OpenFullScreen(panel, [](std::uint64_t) {});
+    ads.RequestClose();
+    Draw(overlay);
+    const auto withAd = Texts();
+    EXPECT_NE(std::find(withAd.begin(), withAd.end(), "Full screen: admob Interstitial for \"Level Win\", closing"), withAd.end());
 
     overlay.Toggle();
     Draw(overlay);
