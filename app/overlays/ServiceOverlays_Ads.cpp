@@ -64,7 +64,7 @@ void ServiceOverlays::BuildBanners(host::DrawList2D& list, const OverlayScreen& 
     const Box& safe = screen.safe;
     for (const auto& b : banners) {
         if (!b.Visible) continue;
-        // An adaptive banner spans the width; a view never spills out of the safe area, so one
+        // An adaptive banner spans the width; a view is never bigger than the safe area, so one
         // too big for a small window is drawn smaller, in proportion.
         float w = b.Width < 0 ? safe.w : screen.Dp(static_cast<float>(b.Width));
         float h = screen.Dp(static_cast<float>(b.Height));
