@@ -6,6 +6,7 @@
 // TCF values "IABTCF_PurposeConsents" and "IABTCF_gdprApplies" into the operating system's
 // default application preferences.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace host::clients {
+
+// The purposes of TCF version 2 that a consent form asks about; the platform writes one flag
+// per purpose, purpose 1 first.
+inline constexpr std::size_t CONSENT_PURPOSES = 11;
 
 enum class ConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained = 3 };
 const char* ConsentStatusName(ConsentStatus status);

@@ -6,14 +6,9 @@ namespace host::clients {
 
 using namespace profile_json;
 
-namespace {
-// The purposes of TCF version 2 the form asks about.
-constexpr std::size_t PURPOSES = 11;
-}
-
 std::string ConsentProfile::PurposeConsents() const {
-    if (Answer == "acceptAll") return std::string(PURPOSES, '1');
-    if (Answer == "rejectAll") return std::string(PURPOSES, '0');
+    if (Answer == "acceptAll") return std::string(CONSENT_PURPOSES, '1');
+    if (Answer == "rejectAll") return std::string(CONSENT_PURPOSES, '0');
     return Answer;
 }
 
