@@ -49,6 +49,9 @@ void LancerLazerScript::TracePath(const host::Vector3& origin, const host::Vecto
     currentDirection = direction;
     remainingDistance = MaxDistance;
     points.push_back(currentPosition);
+    mirrorScript = nullptr;
+    enemyHandler = nullptr;
+    portalScript = nullptr;
 
     for (int segment = 0; remainingDistance > 0 && segment < MAX_SEGMENTS; ++segment) {
         if (!host::Physics::Raycast(currentPosition, currentDirection, remainingDistance,
@@ -60,17 +63,21 @@ void LancerLazerScript::TracePath(const host::Vector3& origin, const host::Vecto
         segmentLength = glm::distance(currentPosition, hit.point);
         remainingDistance -= segmentLength;
 
+        // Looked up in this order, and only until one is found; the others read null.
         const host::Object& object = *hit.gameObject();
-        if ((mirrorScript = object.GetComponent<MirrorScript>())) {
-            currentDirection = currentDirection - 2 * glm::dot(currentDirection, hit.normal) * hit.normal;
+        mirrorScript = object.GetComponent<MirrorScript>();
+        enemyHandler = mirrorScript ? nullptr : object.GetComponent<EnemyHandler>();
+        portalScript = (mirrorScript || enemyHandler) ? nullptr : object.GetComponent<PortalScript>();
+        if (mirrorScript) {
+            currentDirection = host::math::Reflect(currentDirection, hit.normal);
             currentPosition = hit.point + currentDirection * SURFACE_STEP;
-        } else if ((enemyHandler = object.GetComponent<EnemyHandler>())) {
+        } else if (enemyHandler) {
             CurrentColor = &EnemyColor;
             // The segment that ends on an enemy counts twice: a path through an enemy is short.
             remainingDistance -= segmentLength;
             currentPosition = hit.point + currentDirection * SURFACE_STEP;
             points.push_back(hit.point);
-        } else if ((portalScript = object.GetComponent<PortalScript>())) {
+        } else if (portalScript) {
             // A portal without a partner or spawn point leads nowhere and ends the path like a wall.
             const PortalScript* exitPortal = portalScript->ConnectedPortal.Get();
             const host::Transform* exit = exitPortal ? exitPortal->PortalLancerSpwanPos.Get() : nullptr;
