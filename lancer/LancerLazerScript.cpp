@@ -34,8 +34,9 @@ void LancerLazerScript::Awake() {
 }
 
 void LancerLazerScript::LateUpdate() {
+    // Without a start point the line's own object, which sits on the lancer and turns with it.
     const host::Transform* start = startPoint.Get();
-    if (!start) return;
+    if (!start) start = &transform();
     TracePath(start->position(), start->up());
     DrawPath();
 }

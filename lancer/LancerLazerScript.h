@@ -1,7 +1,7 @@
 #pragma once
 // The aim line shown while the lancer aims. Its object is switched on when an aim starts and off
-// at launch. Every frame it is on, it traces the lancer's path afresh from `startPoint` along
-// its up axis: mirrors reflect it, enemies let it through (and turn it to `EnemyColor`), portals
+// at launch. Every frame it is on, it traces the lancer's path afresh from `startPoint` (its own
+// object when none is set) along that one's up axis: mirrors reflect it, enemies let it through (and turn it to `EnemyColor`), portals
 // carry it to the connected portal's spawn point, anything else ends it, and so does the total
 // length `MaxDistance`. It only draws; nothing in the level changes.
 

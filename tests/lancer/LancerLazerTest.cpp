@@ -129,10 +129,20 @@ TEST_F(AimLineTest, TheReflectedSegmentStartsJustPastTheMirror) {
 }
 
 TEST_F(AimLineTest, FirstActivationGivesTheLineTwoPoints) {
-    scene->lazer->startPoint = nullptr;  // nothing traced: only the activation shows
     EXPECT_EQ(Line().positionCount(), 0);
+    scene->Activate();
+    EXPECT_EQ(Line().positionCount(), 2) << "before its first frame";
+}
+
+TEST_F(AimLineTest, ThePathStartsAtTheStartPointOrElseAtTheLinesObject) {
+    host::Object& start = H().CreateObject("Start");
+    start.transform().SetPositionAndRotation({5, 0, 0}, host::math::Euler({0, 0, -90}));  // up axis +x
+    Lazer().startPoint = &start.transform();
     Show();
-    EXPECT_EQ(Line().positionCount(), 2);
+    ExpectPoints(Line().GetPositions(), {{5, 0, 0}, {105, 0, 0}});
+    Lazer().startPoint = nullptr;
+    Frames(1);
+    ExpectPoints(Line().GetPositions(), {{0, 0, 0}, {0, 100, 0}});
 }
 
 TEST_F(AimLineTest, EveryFrameStartsAfresh) {
