@@ -1,6 +1,7 @@
 #include "lancer/LancerLazerScript.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "host/core/ComponentRegistry.h"
 #include "host/core/Object.h"
@@ -83,7 +84,7 @@ void LancerLazerScript::TracePath(const host::Vector3& origin, const host::Vecto
             const PortalScript* exitPortal = portalScript->ConnectedPortal.Get();
             const host::Transform* exit = exitPortal ? exitPortal->PortalLancerSpwanPos.Get() : nullptr;
             if (!exit) break;
-            PassPortal(*exit);
+            PassPortal(portalScript->transform(), *exit);
             if (line) line->alignment = host::LineAlignment::View;
         } else {
             break;
@@ -91,7 +92,7 @@ void LancerLazerScript::TracePath(const host::Vector3& origin, const host::Vecto
     }
 }
 
-void LancerLazerScript::PassPortal(const host::Transform& exit) {
+void LancerLazerScript::PassPortal(const host::Transform& entry, const host::Transform& exit) {
     // Down into the entry portal, across below the level at the travel depth, and up at the exit.
     const host::Vector3 p = hit.point + currentDirection * portalEntryOffset;
     const host::Vector3 e = exit.position();
@@ -100,6 +101,9 @@ void LancerLazerScript::PassPortal(const host::Transform& exit) {
     points.push_back({p.x, p.y, travelZ});
     points.push_back({e.x, e.y, travelZ});
     points.push_back(e);
+    // A pair turned against each other turns the lancer that passes; the line turns with it so
+    // that it shows where the flight goes. A pair facing the same way keeps the direction.
+    currentDirection = exit.rotation() * (glm::inverse(entry.rotation()) * currentDirection);
     currentPosition = e + currentDirection * SURFACE_STEP;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The aim line shown while the lancer aims. Its object is switched on when an aim starts and off
 // at launch. Every frame it is on, it traces the lancer's path afresh from `startPoint` (its own
-// object when none is set) along that one's up axis: mirrors reflect it, enemies let it through (and turn it to `EnemyColor`), portals
-// carry it to the connected portal's spawn point, anything else ends it, and so does the total
-// length `MaxDistance`. It only draws; nothing in the level changes.
+// object when none is set) along that one's up axis: mirrors reflect it, enemies let it through
+// (and turn it to `EnemyColor`), portals carry it to the connected portal's spawn point, turned
+// as the pair turns a lancer, anything else ends it, and so does the total length `MaxDistance`.
+// It only draws; nothing in the level changes.
 
 #include <vector>
 
@@ -67,8 +68,8 @@ public:
     bool MetEnemy() const { return CurrentColor == &EnemyColor; }
 
 private:
-    // Appends the stitch from the portal just hit to `exit` and moves the path there.
-    void PassPortal(const host::Transform& exit);
+    // Appends the stitch from the portal just hit (`entry`) to `exit` and moves the path there.
+    void PassPortal(const host::Transform& entry, const host::Transform& exit);
 };
 
 }  // namespace lancer

@@ -100,6 +100,13 @@ const PathCase PATHS[] = {
      [](AimLineScene& s) { s.Connect(s.Portal(30), {20, -5, 0}); },
      {{0, 0, 0}, {0, 30, 0}, {0, 30.5f, 0}, {0, 30.5f, -10}, {20, -5, -10}, {20, -5, 0}, {20, -5 + STEP + 70, 0}},
      false, LineAlignment::View},
+    {"ATurnedPairTurnsTheLineAsItTurnsTheLancer",
+     [](AimLineScene& s) {
+         auto& exit = s.Connect(s.Portal(30), {20, -5, 0});
+         exit.PortalLancerSpwanPos->SetRotation(host::math::Euler({0, 0, -90}));  // +y comes out as +x
+     },
+     {{0, 0, 0}, {0, 30, 0}, {0, 30.5f, 0}, {0, 30.5f, -10}, {20, -5, -10}, {20, -5, 0}, {20 + STEP + 70, -5, 0}},
+     false, LineAlignment::View},
     {"APortalsOffsetsComeFromTheScene",
      [](AimLineScene& s) {
          s.lazer->portalEntryOffset = 1;
