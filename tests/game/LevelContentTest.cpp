@@ -220,6 +220,18 @@ TEST_F(ShippedLevels, EachLevelIsCompleteAndWiredToItself) {
             }
         }
 
+        // Extra lancers wait switched off inside their pick-up, or they would fly at the start.
+        for (auto* multiplier : Below<lancer::PlayerMultiplyer>(level)) {
+            SCOPED_TRACE(multiplier->gameObject().Path());
+            ASSERT_NE(multiplier->LancerToSpawnBase.Get(), nullptr);
+            EXPECT_FALSE(multiplier->LancerToSpawnBase->activeSelf());
+            EXPECT_FALSE(multiplier->AllLancerBeingSpawned.empty());
+            for (const auto& extra : multiplier->AllLancerBeingSpawned) {
+                ASSERT_NE(extra.Get(), nullptr);
+                EXPECT_TRUE(Within(extra->gameObject(), *multiplier->LancerToSpawnBase));
+            }
+        }
+
         for (auto* portal : Below<lancer::PortalScript>(level)) {
             SCOPED_TRACE(portal->gameObject().Path());
             ASSERT_NE(portal->ConnectedPortal.Get(), nullptr);
