@@ -86,7 +86,8 @@ void SpringLancerInput::Fields(host::FieldVisitor& v) {
 }
 
 void SpringLancerInput::Start() {
-    SaveLastSavedPosition();
+    // A lancer released by a multiplier keeps the taking lancer's start pose for its resets.
+    if (!savedPoseGiven) SaveLastSavedPosition();
     NumberOfTotalTouches = 0;
     HookOnTip = true;
     CurrentMovingSpeed = MovingSpeedNormal;
