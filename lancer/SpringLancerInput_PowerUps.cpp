@@ -31,13 +31,13 @@ void SpringLancerInput::PowerUpFireShow() {
     SetActive(PowerUpFireEffectBase, true);
     // The fire balls appear there when the power-up is spent; until then it shows nothing.
     if (auto* spawn = PowerUpFireBallSpawnPos.Get()) spawn->gameObject().SetActive(false);
-    TraceLancer("armed", {{"power", "fire"}});
+    TraceLancer("armed", [&] { return nlohmann::json{{"power", "fire"}}; });
 }
 
 void SpringLancerInput::PowerUpElectricShow() {
     PowerUpElectricActive = true;
     SetActive(PowerUpElectricEffectBase, true);
-    TraceLancer("armed", {{"power", "electric"}});
+    TraceLancer("armed", [&] { return nlohmann::json{{"power", "electric"}}; });
 }
 
 void SpringLancerInput::PowerUpAutoTargetShow() {
@@ -47,7 +47,7 @@ void SpringLancerInput::PowerUpAutoTargetShow() {
     if (AllEnemies)
         for (auto& ref : *AllEnemies)
             if (auto* enemy = ref.Get(); enemy && !enemy->IsDead) enemy->ShowAutoTarget();
-    TraceLancer("armed", {{"power", "autoTarget"}});
+    TraceLancer("armed", [&] { return nlohmann::json{{"power", "autoTarget"}}; });
 }
 
 void SpringLancerInput::PowerUpFireShoot() {
@@ -56,14 +56,15 @@ void SpringLancerInput::PowerUpFireShoot() {
     SetActive(PowerUpFireEffectBase, false);
     auto* spawn = PowerUpFireBallSpawnPos.Get();
     if (spawn) spawn->gameObject().SetActive(true);
-    TraceLancer("spent", {{"power", "fire"}});
+    TraceLancer("spent", [&] { return nlohmann::json{{"power", "fire"}}; });
     if (!spawn || !PowerUpFireBall) return;
     // One ball along the spawn point's up axis, one along its right axis.
     for (const host::Vector3& direction : {spawn->up(), spawn->right()}) {
         host::Object* ball = host::Instantiate(*PowerUpFireBall, spawn->position(), host::math::Identity());
         TempFireBall = ball;
         TempFireBallRigidbody = ball ? ball->GetComponent<host::Rigidbody>() : nullptr;
-        if (auto* body = TempFireBallRigidbody.Get()) body->AddForce(direction * fireballForce, host::ForceMode::Impulse);
+        if (auto* body = TempFireBallRigidbody.Get())
+            body->AddForce(direction * fireballForce, host::ForceMode::Impulse);
     }
 }
 
@@ -71,7 +72,7 @@ void SpringLancerInput::PowerUpElectricShoot() {
     if (!PowerUpElectricActive) return;
     PowerUpElectricActive = false;
     SetActive(PowerUpElectricEffectBase, false);
-    TraceLancer("spent", {{"power", "electric"}});
+    TraceLancer("spent", [&] { return nlohmann::json{{"power", "electric"}}; });
     PowerUpElectricShoot_EffectRadiusChecking();
 }
 
@@ -79,10 +80,9 @@ void SpringLancerInput::PowerUpElectricShoot_EffectRadiusChecking() {
     // Without a blast origin of its own the blast goes off around the lancer.
     const host::Transform* origin = PowerUpElectricEffectOrigin.Get();
     if (!origin) origin = &transform();
-    host::Physics::OverlapSphere(origin->position(), PowerUpElectricRadiusToEffect,
-                                 PowerUpElectricShootEffectRadiusCheckObjs,
-                                 static_cast<host::LayerMask>(PowerUpElectricLayerToEffect),
-                                 host::QueryTriggerInteraction::Collide);
+    host::Physics::OverlapSphere(
+        origin->position(), PowerUpElectricRadiusToEffect, PowerUpElectricShootEffectRadiusCheckObjs,
+        static_cast<host::LayerMask>(PowerUpElectricLayerToEffect), host::QueryTriggerInteraction::Collide);
     // The blast's kills give no labels and set off no further power-ups.
     for (host::Collider* collider : PowerUpElectricShootEffectRadiusCheckObjs) {
         if (auto* part = collider->GetComponent<EnemyBodyPart>())
@@ -109,7 +109,9 @@ void SpringLancerInput::PowerUpAutoTargetShoot() {
             AllEnemyAutoTargetPoints.emplace_back(point);
         }
     }
-    TraceLancer("spent", {{"power", "autoTarget"}, {"targets", AllEnemiesAutoTargetable.size()}});
+    TraceLancer("spent", [&] {
+        return nlohmann::json{{"power", "autoTarget"}, {"targets", AllEnemiesAutoTargetable.size()}};
+    });
     // With nobody left to visit the power-up stays shown and input stays refused: the kill that
     // set it off was the level's last.
     if (AllEnemyAutoTargetPoints.empty()) return;
@@ -148,7 +150,8 @@ void SpringLancerInput::AutoMoveToEnemy() {
     // The frame time in the per-frame pass, the physics step in the physics pass.
     const float elapsed = host::Time::deltaTime();
     autoTargetMoveTimer += elapsed;
-    const float t = autoTargetMoveDuration > 0 ? std::clamp(autoTargetMoveTimer / autoTargetMoveDuration, 0.0f, 1.0f) : 1.0f;
+    const float t =
+        autoTargetMoveDuration > 0 ? std::clamp(autoTargetMoveTimer / autoTargetMoveDuration, 0.0f, 1.0f) : 1.0f;
     host::Transform& tip = AutoTargetTip();
     // The tip, not the lancer's centre, runs along the straight line to the enemy.
     const host::Vector3 offset = tip.position() - transform().position();

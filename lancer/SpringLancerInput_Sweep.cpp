@@ -153,8 +153,10 @@ void SpringLancerInput::ReactToItem(host::Object& item) {
             for (auto& extra : playerMultiplyer->AllLancerBeingSpawned)
                 if (auto* other = extra.Get(); other && !other->AllEnemies) other->SetupBase(AllEnemies);
             ChangeAudioSound(static_cast<int>(playerMultiplyer->PlayerMultiplyerTypeIs));
-            TraceLancer("armed", {{"power", "multiplier"},
-                                  {"lancers", playerMultiplyer->AllLancerBeingSpawned.size()}});
+            TraceLancer("armed", [&] {
+                return nlohmann::json{{"power", "multiplier"},
+                                      {"lancers", playerMultiplyer->AllLancerBeingSpawned.size()}};
+            });
         } else if ((fireAttacher = item.GetComponent<FireAttacher>())) {
             PowerUpFireShow();
         } else if ((electricAttacher = item.GetComponent<ElectricAttacher>())) {
@@ -192,15 +194,21 @@ void SpringLancerInput::AfterKill(const host::Vector3& hitPoint, const EnemyBody
 void SpringLancerInput::ReflectLancer(const host::Vector3& collisionNormal, const host::Vector3& contactPoint) {
     GameDebugs::Log("ReflectLancer", false);
     Deflect(collisionNormal, contactPoint, MovingSpeedOnMirrorReflect);
-    TraceLancer("reflect", {{"position", TracePoint(transform().position())}, {"heading", initialZRotation},
-                            {"speed", CurrentMovingSpeed}});
+    TraceLancer("reflect", [&] {
+        return nlohmann::json{{"position", TracePoint(transform().position())},
+                              {"heading", initialZRotation},
+                              {"speed", CurrentMovingSpeed}};
+    });
 }
 
 void SpringLancerInput::SheildDeflect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint) {
     if (auto* animation = SheildDeflectAnimation.Get()) animation->Play();
     Deflect(collisionNormal, contactPoint, MovingSpeedOnSheildDeflect);
-    TraceLancer("deflect", {{"position", TracePoint(transform().position())}, {"heading", initialZRotation},
-                            {"speed", CurrentMovingSpeed}});
+    TraceLancer("deflect", [&] {
+        return nlohmann::json{{"position", TracePoint(transform().position())},
+                              {"heading", initialZRotation},
+                              {"speed", CurrentMovingSpeed}};
+    });
 }
 
 void SpringLancerInput::Deflect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint, float speed) {
@@ -225,8 +233,11 @@ void SpringLancerInput::PortalSwitch() {
     const host::Quaternion rotation = exit->rotation() * (glm::inverse(in.rotation()) * transform().rotation());
     transform().SetPositionAndRotation(position, rotation);
     if (auto* trail = LancerTrailEffect.Get()) trail->Clear();
-    TraceLancer("portal", {{"from", TracePoint(from)}, {"to", TracePoint(position)},
-                           {"heading", NormalizeAngle(transform().eulerAngles().z)}});
+    TraceLancer("portal", [&] {
+        return nlohmann::json{{"from", TracePoint(from)},
+                              {"to", TracePoint(position)},
+                              {"heading", NormalizeAngle(transform().eulerAngles().z)}};
+    });
 }
 
 void SpringLancerInput::CreateWallEffect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint) {
