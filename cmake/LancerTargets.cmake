@@ -2,12 +2,25 @@
 
 set(LANCER_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 
-# Heavy headers most files include, compiled once per target.
+# Heavy headers most files include, precompiled once for all modules and once for all tests
+# (a precompiled header per target cost a minute of compiling and 140 MB of disk each).
 option(LANCER_PRECOMPILED_HEADERS "Precompile the heavy common headers" ON)
 set(LANCER_COMMON_HEADERS <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map> <unordered_map>)
-function(lancer_precompile target)
+if(LANCER_PRECOMPILED_HEADERS)
+  set(pch_source ${CMAKE_BINARY_DIR}/lancer_pch.cpp)
+  file(WRITE ${pch_source} "// The target that owns the shared precompiled headers.\n")
+  add_library(lancer_pch_modules OBJECT ${pch_source})
+  target_compile_options(lancer_pch_modules PRIVATE ${LANCER_WARNINGS})
+  target_precompile_headers(lancer_pch_modules PRIVATE ${LANCER_COMMON_HEADERS})
+  add_library(lancer_pch_tests OBJECT ${pch_source})
+  target_compile_options(lancer_pch_tests PRIVATE ${LANCER_WARNINGS})
+  target_link_libraries(lancer_pch_tests PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(lancer_pch_tests PRIVATE ${LANCER_COMMON_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+# `kind`: modules or tests.
+function(lancer_precompile target kind)
   if(LANCER_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} PRIVATE ${LANCER_COMMON_HEADERS} ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM lancer_pch_${kind})
   endif()
 endfunction()
 
@@ -20,7 +33,7 @@ function(lancer_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${LANCER_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  lancer_precompile(${name})
+  lancer_precompile(${name} modules)
 endfunction()
 
 # The lancer_ modules a target reaches, directly or through each other.
@@ -63,7 +76,7 @@ function(lancer_test name)
   target_compile_options(${name} PRIVATE ${LANCER_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   lancer_link(${name} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  lancer_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  lancer_precompile(${name} tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

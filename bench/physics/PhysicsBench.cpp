@@ -308,7 +308,13 @@ void BM_FallingBoxes(benchmark::State& state) {
         boxes.push_back(&box.AddComponent<host::Rigidbody>());
     }
     host::PhysicsWorld& world = host::PhysicsWorld::Ensure(*host);
-    for (host::Rigidbody* b : boxes) b->SetVelocity({0, -9.81f * fallen, 0});
+    // Where and how fast they would be after falling that long: far below the start, so the
+    // broadphase works at large coordinates as well as at high speed.
+    for (host::Rigidbody* b : boxes) {
+        const host::Vector3 p = b->transform().position();
+        b->transform().SetPosition({p.x, p.y - 0.5f * 9.81f * fallen * fallen, p.z});
+        b->SetVelocity({0, -9.81f * fallen, 0});
+    }
     world.OnFixedStep(0.02f);
     for (auto _ : state) world.OnFixedStep(0.02f);
     state.counters["pairs"] = world.BulletWorld().getPairCache()->getNumOverlappingPairs();
