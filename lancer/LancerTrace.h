@@ -1,6 +1,8 @@
 #pragma once
 // The lancer's `lancer` trace records, shared by its input, sweep and power-up files.
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "host/core/Trace.h"
@@ -8,10 +10,14 @@
 
 namespace lancer {
 
-inline void TraceLancer(const char* op, nlohmann::json fields = nlohmann::json::object()) {
+// `fields` returns the record's fields as JSON; it runs only while a trace is being written, so
+// an untraced frame builds no JSON and allocates nothing.
+template <class Fields>
+void TraceLancer(const char* op, Fields&& fields) {
     if (auto* trace = host::Trace::Current()) {
-        fields["op"] = op;
-        trace->Emit("lancer", std::move(fields));
+        nlohmann::json record = std::forward<Fields>(fields)();
+        record["op"] = op;
+        trace->Emit("lancer", std::move(record));
     }
 }
 

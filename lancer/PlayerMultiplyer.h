@@ -1,6 +1,7 @@
 #pragma once
-// The multiplier pick-up (a level item that lives with the lancer it releases): releases the extra lancers it holds where the taking lancer is, each
-// keeping that lancer's start placement and its fire and electric power-ups.
+// The multiplier pick-up (a level item that lives with the lancer it releases): releases the
+// extra lancers it holds where the taking lancer is, each keeping that lancer's start placement
+// and its fire and electric power-ups.
 
 #include <vector>
 

@@ -86,7 +86,8 @@ void SpringLancerInput::Fields(host::FieldVisitor& v) {
 }
 
 void SpringLancerInput::Start() {
-    SaveLastSavedPosition();
+    // A lancer released by a multiplier keeps the taking lancer's start pose for its resets.
+    if (!savedPoseGiven) SaveLastSavedPosition();
     NumberOfTotalTouches = 0;
     HookOnTip = true;
     CurrentMovingSpeed = MovingSpeedNormal;
@@ -226,8 +227,10 @@ void SpringLancerInput::LancerStartMovement() {
     hasStopped = false;
     CurrentMovingSpeed = MovingSpeedNormal;
     if (auto* lazer = LancerLazer.Get()) lazer->gameObject().SetActive(false);
-    TraceLancer("launch", {{"heading", NormalizeAngle(transform().eulerAngles().z)},
-                           {"position", TracePoint(transform().position())}});
+    TraceLancer("launch", [&] {
+        return nlohmann::json{{"heading", NormalizeAngle(transform().eulerAngles().z)},
+                              {"position", TracePoint(transform().position())}};
+    });
 }
 
 void SpringLancerInput::MovingLancer(bool IsInSlowTime) {
@@ -249,8 +252,10 @@ void SpringLancerInput::StopLancer(const host::Vector3& collisionNormal, const h
     lastPortalTime = lastReflectTime = MinusInfinity;
     SaveLastSavedPosition();
     GameDebugs::Log("StopLancer", false);
-    TraceLancer("stop", {{"position", TracePoint(contactPoint)},
-                         {"heading", NormalizeAngle(transform().eulerAngles().z)}});
+    TraceLancer("stop", [&] {
+        return nlohmann::json{{"position", TracePoint(contactPoint)},
+                              {"heading", NormalizeAngle(transform().eulerAngles().z)}};
+    });
 }
 
 void SpringLancerInput::ResetToRespawnPosition() {
@@ -259,7 +264,7 @@ void SpringLancerInput::ResetToRespawnPosition() {
     lastPortalTime = lastReflectTime = MinusInfinity;
     HookOnTip = !HookOnTip;
     GameDebugs::Log("ResetToRespawnPosition", false);
-    TraceLancer("respawn", {{"position", TracePoint(LastSavedPosition)}});
+    TraceLancer("respawn", [&] { return nlohmann::json{{"position", TracePoint(LastSavedPosition)}}; });
 }
 
 void SpringLancerInput::SaveLastSavedPosition() {
@@ -270,9 +275,11 @@ void SpringLancerInput::SaveLastSavedPosition() {
 void SpringLancerInput::SetState(LancerState state) {
     if (state == lancerStateIs) return;
     lancerStateIs = state;
-    TraceLancer("state", {{"value", state == LancerState::Idle   ? "Idle"
-                                    : state == LancerState::Aim  ? "Aim"
-                                                                 : "Moving"}});
+    TraceLancer("state", [&] {
+        return nlohmann::json{{"value", state == LancerState::Idle  ? "Idle"
+                                        : state == LancerState::Aim ? "Aim"
+                                                                    : "Moving"}};
+    });
 }
 
 }  // namespace lancer

@@ -188,9 +188,29 @@ public:
     void SetupForMultiply(const host::Vector3& OrignalSavedPosition, const host::Quaternion& OrignalSavedRotation,
                           bool IsFireActive, bool IsElectricActive, int PlayerMultiplyerTypeIs);
 
+    // A rotation about z only whose up axis points along `direction` as seen in the xy plane.
+    static host::Quaternion HeadingAlong(const host::Vector3& direction);
+
 private:
     void SetState(LancerState state);
     void Launch();
+    // The forward ray, looking past what the lancer flies through (a living enemy's hull, a dead
+    // enemy's limbs); the result is in `hit`, its distance from `from`.
+    bool CastForward(host::Vector3 from, const host::Vector3& direction);
+    void ReactToItem(host::Object& item);
+    void Deflect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint, float speed);
+    // How far ahead an enemy limb is impaled: the set distance, or the coming movement step when
+    // that is longer, so a fast lancer cannot step past a limb between two sweeps.
+    float EnemyReach() const;
+    host::Transform* CurrentHolder() const;
+    EnemyHitEffect CurrentHitEffect() const;
+    // What follows every kill by the lancer itself: the armed power-ups go off, fire first, and
+    // the kill label shows where the enemy was hit.
+    void AfterKill(const host::Vector3& hitPoint, const EnemyBodyPart& part);
+    host::Transform& AutoTargetTip();
+
+    // Set by SetupForMultiply: the saved pose came with the lancer, so Start keeps it.
+    bool savedPoseGiven = false;
 };
 
 }  // namespace lancer

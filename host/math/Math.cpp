@@ -87,4 +87,14 @@ Vector3 SafeNormalize(const Vector3& v) {
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Clamp01(t);
+    // q and -q are the same rotation; blending toward the nearer one takes the shorter arc.
+    const Quaternion to = glm::dot(a, b) < 0 ? -b : b;
+    const Quaternion mixed{a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t,
+                           a.z + (to.z - a.z) * t};
+    const float length = glm::length(mixed);
+    return length > 1e-12f ? mixed / length : Identity();
+}
+
 }  // namespace host::math

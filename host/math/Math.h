@@ -57,6 +57,9 @@ inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1]: cheaper than
+// Slerp, and the same path for the small steps of a smoothed turn.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 
 }  // namespace math
 }  // namespace host

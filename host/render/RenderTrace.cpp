@@ -9,7 +9,8 @@ void EmitRenderRecord(std::string_view op, const Component& component, nlohmann:
     Trace* t = Trace::Current();
     if (!t) return;
     nlohmann::json record{{"op", op}, {"object", component.gameObject().Path()}};
-    for (auto& [key, value] : extra.items()) record[key] = std::move(value);
+    if (extra.is_object())
+        for (auto& [key, value] : extra.items()) record[key] = std::move(value);
     t->Emit("render", std::move(record));
 }
 

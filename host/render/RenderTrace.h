@@ -10,8 +10,8 @@ namespace host {
 
 class Component;
 
-// {"k": "render", "op": op, "object": path of the component's object, ...extra}
-void EmitRenderRecord(std::string_view op, const Component& component,
-                      nlohmann::json extra = nlohmann::json::object());
+// {"k": "render", "op": op, "object": path of the component's object, ...extra}. Without
+// `extra` nothing is built unless a trace is written (an empty JSON object would allocate).
+void EmitRenderRecord(std::string_view op, const Component& component, nlohmann::json extra = nullptr);
 
 }  // namespace host

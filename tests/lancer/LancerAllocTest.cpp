@@ -1,8 +1,12 @@
-// Steady frames of an aiming and of a flying lancer allocate nothing. Its own binary: it replaces
-// the global operator new with one that counts.
+// Steady frames of an aiming and of a flying lancer allocate nothing, also while it bounces
+// between mirrors, loops through a portal or stops at walls and is launched again. Its own
+// binary: it replaces the global operator new with one that counts.
 
 #include <gtest/gtest.h>
 
+#include "host/clients/Services.h"
+#include "host/clients/haptics/HapticsClient.h"
+#include "host/core/Trace.h"
 #include "tests/lancer/LancerFixture.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -10,6 +14,18 @@ namespace lancertest {
 namespace {
 
 using host::TouchPhase;
+
+// Counts pulses without keeping them: the sandbox client records each one, which is its own
+// business and not the lancer's.
+class QuietHaptics final : public host::clients::HapticsClient {
+public:
+    QuietHaptics() { host::clients::Services::Bind(static_cast<host::clients::HapticsClient*>(this)); }
+    ~QuietHaptics() override { host::clients::Services::Unbind(static_cast<host::clients::HapticsClient*>(this)); }
+    void SetHapticsActive(bool) override {}
+    bool HapticsActive() const override { return true; }
+    void PlayHaptic(host::clients::HapticPattern, const host::clients::HapticOptions&) override { ++pulses; }
+    int pulses = 0;
+};
 
 class LancerFrames : public LancerTest {
 protected:
@@ -40,6 +56,56 @@ TEST_F(LancerFrames, FlyingAllocatesNothing) {
     EXPECT_EQ(Count(200, false), 0);
     EXPECT_EQ(Lancer().lancerStateIs, State::Moving);
 }
+
+struct MeetingCase {
+    const char* name;
+    std::string scene;
+    bool relaunch;  // the lancer stops at each wall and is tapped off again
+};
+
+class Meeting : public LancerFrames, public ::testing::WithParamInterface<MeetingCase> {
+protected:
+    // A trace record is JSON made for whoever reads the trace; the lancer's own work is what is
+    // counted here.
+    long CountUntraced(int cycles) {
+        host::Trace::SetCurrent(nullptr);
+        testsupport::CountAllocations count;
+        for (int i = 0; i < cycles; ++i) {
+            if (GetParam().relaunch) Launch();
+            Frames(20);
+        }
+        const long made = count.Made();
+        host::Trace::SetCurrent(&trace);
+        return made;
+    }
+    QuietHaptics quiet;
+};
+
+TEST_P(Meeting, AFlyingLancerMeetingItAllocatesNothing) {
+    LoadRich(GetParam().scene);
+    if (!GetParam().relaunch) Launch();
+    CountUntraced(10);  // warm-up: every decal used, the trail at its length
+    const int pulsesBefore = quiet.pulses;
+    EXPECT_EQ(CountUntraced(30), 0);
+    EXPECT_GT(quiet.pulses, pulsesBefore + 5) << "it kept meeting things";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Meeting,
+    ::testing::Values(
+        MeetingCase{"MirrorsFacingEachOther",
+                    Box("Top", 0, 10, 10, 0.5f, 0, R"(, {"type": "MirrorScript"})") +
+                        Box("Bottom", 0, -10, 10, 0.5f, 0, R"(, {"type": "MirrorScript"})"),
+                    false},
+        MeetingCase{"APortalLeadingBackBelowItself",
+                    Box("A", 0, 10, 10, 0.5f, 0,
+                        R"(, {"type": "PortalScript", "ConnectedPortal": {"ref": "B", "component": "PortalScript"}})") +
+                        Box("B", 40, 0, 1, 1, 0,
+                            R"(, {"type": "PortalScript", "PortalLancerSpwanPos": {"ref": "Out", "component": "Transform"}})") +
+                        R"(, {"name": "Out", "position": [0, -20, 0]})",
+                    false},
+        MeetingCase{"WallsAndRelaunches", Box("Top", 0, 10, 10, 0.5f) + Box("Bottom", 0, -10, 10, 0.5f), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lancertest

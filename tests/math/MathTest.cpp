@@ -127,6 +127,19 @@ TEST(Rotations, FromToTurnsOneDirectionOntoAnother) {
     EXPECT_TRUE(SameRotation(math::FromToRotation({0, 0, 0}, {1, 0, 0}), math::Identity()));
 }
 
+TEST(Rotations, NlerpTakesTheShorterArcAndStaysUnitLength) {
+    const Quaternion from = math::Euler(0, 0, 10);
+    const Quaternion to = math::Euler(0, 0, 350);  // 20 degrees away the short way round
+    // The same rotation with the opposite sign must not send the blend the long way.
+    for (const Quaternion& target : {to, -to}) {
+        const Quaternion half = math::Nlerp(from, target, 0.5f);
+        EXPECT_NEAR(glm::length(half), 1, 1e-6f);
+        EXPECT_NEAR(math::DeltaAngle(0, math::EulerAngles(half).z), 0, 1e-3f);
+    }
+    EXPECT_TRUE(SameRotation(math::Nlerp(from, to, 2), to)) << "t is clamped";
+    EXPECT_TRUE(SameRotation(math::Nlerp(from, to, -1), from));
+}
+
 TEST(Vectors, SafeNormalizeAndReflect) {
     EXPECT_TRUE(Near(math::SafeNormalize({0, 0, 0}), {0, 0, 0}));
     EXPECT_TRUE(Near(math::SafeNormalize({0, 3, 4}), {0, 0.6f, 0.8f}));
