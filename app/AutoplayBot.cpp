@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 #include "host/core/Host.h"
 #include "host/core/Object.h"
+#include "host/core/Trace.h"
 #include "host/core/Transform.h"
 #include "host/input/InputSystem.h"
 #include "host/ui/Screen.h"
@@ -243,6 +244,11 @@ void AutoplayBot::Begin(const LancerInput& lancer) {
     const Plan plan = Choose(lancer);
     target = plan.heading;
     aim = plan.aim;
+    if (auto* trace = host::Trace::Current()) {
+        trace->Emit("bot", {{"op", "aim"},
+                            {"heading", target},
+                            {"target", aim == Aim::Enemy ? "enemy" : aim == Aim::PickUp ? "pick-up" : "guess"}});
+    }
 
     // Start off centre against the way the finger is going to move, for the most room.
     const float turn = host::math::DeltaAngle(heading, target);

@@ -6,6 +6,8 @@
 
 #include <stdlib.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "app/AutoplayBot.h"
@@ -28,6 +30,12 @@ app::RunSettings Settings(const fs::path& scratch) {
     return settings;
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int LevelCount(const app::RunSettings& settings) {
     app::HeadlessLevel probe(settings, 0);
     const auto* manager = probe.Manager();
@@ -44,7 +52,7 @@ void BotPlaysLevel(benchmark::State& state) {
         fs::remove_all(pattern);
         return state.SkipWithError("the content has no such level");
     }
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     int won = 0, touches = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,8 +61,10 @@ void BotPlaysLevel(benchmark::State& state) {
         app::AutoplayBot bot(run->Host(), run->Run().Input(), 1);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         won += run->PlayWithBot(bot, LEVEL_LIMIT);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         gameSeconds += run->Host().Clocks().time;
         touches = bot.TouchesBegun();
         state.PauseTiming();
@@ -65,6 +75,9 @@ void BotPlaysLevel(benchmark::State& state) {
     state.counters["touches"] = touches;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    // The same over the processor time of every thread of the run, which a busy machine does
+    // not stretch.
+    state.counters["x_real_time_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
     fs::remove_all(pattern);
 }
 

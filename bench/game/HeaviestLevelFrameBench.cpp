@@ -87,13 +87,15 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     run.Step();
     input.PushTouch(0, host::TouchPhase::Ended, centre);
     run.Step();
-    // Until the pick-up is spent and every lancer has landed.
-    for (int frame = 0; frame < 600; ++frame) {
+    // Until the pick-up is spent and every lancer has landed (a win would end the level).
+    const auto inPlay = [] { return lancer::GameAreaHandler::_gameStateIs == lancer::GameState::InProcess; };
+    for (int frame = 0; frame < 600 && inPlay(); ++frame) {
         bool flying = false;
         for (const Lancer* l : ActiveLancers(level)) flying = flying || l->lancerStateIs == Lancer::LancerState::Moving;
         if (!flying && !pickUp->gameObject().activeInHierarchy()) break;
         run.Step();
     }
+    if (!inPlay()) return state.SkipWithError("the extra lancers won the level before the measurement");
     const std::size_t lancers = ActiveLancers(level).size();
     if (lancers < 11) return state.SkipWithError("the 10x multiplier did not release its lancers");
 
@@ -112,7 +114,7 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(mostObjects);
     state.counters["lancers"] = static_cast<double>(lancers);
     state.counters["aiming"] = aiming;
-    state.counters["in_play"] = lancer::GameAreaHandler::_gameStateIs == lancer::GameState::InProcess;
+    state.counters["in_play"] = inPlay();
 }
 
 BENCHMARK(FrameOfTheHeaviestLevelWithTenLancersMore)->Unit(benchmark::kMicrosecond);
