@@ -37,12 +37,13 @@ json& Component(json& object, const std::string& type) {
 
 const Fault FAULTS[] = {
     {"Unlisted", [](json& l) { Component(l, "LevelData")["AllEnemies"] = json::array(); },
-     "the enemy Enemies/Enemy is not in AllEnemies"},
-    {"NoRayStart", [](json& l) { Component(Child(l, "Lancer"), "SpringLancerInput").erase("RaycastStartPoint"); },
+     "the enemy Enemies/E1 is not in AllEnemies"},
+    // The lancer and the enemy are template instances: their fields change through overrides.
+    {"NoRayStart", [](json& l) { Child(l, "Lancer")["overrides"]["SpringLancerInput.RaycastStartPoint"] = nullptr; },
      "the lancer's RaycastStartPoint is not set"},
     {"NoLancer", [](json& l) { Component(l, "LevelData").erase("MainLancer"); }, "MainLancer names no lancer"},
-    {"HeadUnseen", [](json& l) { Child(Child(Child(l, "Enemies"), "Enemy"), "Head")["layer"] = 0; },
-     "the body part Enemies/Enemy/Head is on layer 0, which the lancer's forward ray does not see"},
+    {"HeadUnseen", [](json& l) { Child(l, "Lancer")["overrides"]["SpringLancerInput.RayCastingDetectionLayers"] = 512; },
+     "the body part Enemies/E1/Head is on layer 8, which the lancer's forward ray does not see"},
     {"LonePortal",
      [](json& l) {
          l["children"].push_back(json::parse(R"({"name": "Portal", "layer": 9, "position": [5, 0, 0], "components": [
