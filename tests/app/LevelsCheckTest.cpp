@@ -30,19 +30,24 @@ json& Child(json& object, const std::string& name) {
 }
 
 json& Component(json& object, const std::string& type) {
+    if (!object.contains("components")) throw std::runtime_error("no components on " + object.value("name", ""));
     for (auto& c : object["components"])
         if (c["type"] == type) return c;
     throw std::runtime_error("no component " + type);
 }
 
+// An override on the level's copy of a template.
+void Override(json& object, const std::string& field, const json& value) { object["overrides"][field] = value; }
+
 const Fault FAULTS[] = {
     {"Unlisted", [](json& l) { Component(l, "LevelData")["AllEnemies"] = json::array(); },
-     "the enemy Enemies/Enemy is not in AllEnemies"},
-    {"NoRayStart", [](json& l) { Component(Child(l, "Lancer"), "SpringLancerInput").erase("RaycastStartPoint"); },
+     "the enemy Enemies/E1 is not in AllEnemies"},
+    {"NoRayStart", [](json& l) { Override(Child(l, "Lancer"), "SpringLancerInput.RaycastStartPoint", nullptr); },
      "the lancer's RaycastStartPoint is not set"},
     {"NoLancer", [](json& l) { Component(l, "LevelData").erase("MainLancer"); }, "MainLancer names no lancer"},
-    {"HeadUnseen", [](json& l) { Child(Child(Child(l, "Enemies"), "Enemy"), "Head")["layer"] = 0; },
-     "the body part Enemies/Enemy/Head is on layer 0, which the lancer's forward ray does not see"},
+    {"EnemiesUnseen",
+     [](json& l) { Override(Child(l, "Lancer"), "SpringLancerInput.RayCastingDetectionLayers", 512 | 1024); },
+     "the body part Enemies/E1/Head is on layer 8, which the lancer's forward ray does not see"},
     {"LonePortal",
      [](json& l) {
          l["children"].push_back(json::parse(R"({"name": "Portal", "layer": 9, "position": [5, 0, 0], "components": [
