@@ -14,6 +14,7 @@
 #include "host/physics/PhysicsWorld.h"
 #include "host/ui/EventSystem.h"
 #include "lancer/SpringLancerInput.h"
+#include "tests/support/QuietHaptics.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ public:
         host->Step(FRAME);
     }
 
+    // A wall stop is felt as a pulse; the client keeps no record of them.
+    testsupport::QuietHaptics haptics;
     std::unique_ptr<host::Host> host;
     host::InputSystem* input = nullptr;
     lancer::SpringLancerInput* lancer = nullptr;

@@ -4,28 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "host/clients/Services.h"
-#include "host/clients/haptics/HapticsClient.h"
 #include "host/core/Trace.h"
 #include "tests/lancer/LancerFixture.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/QuietHaptics.h"
 
 namespace lancertest {
 namespace {
 
 using host::TouchPhase;
-
-// Counts pulses without keeping them: the sandbox client records each one, which is its own
-// business and not the lancer's.
-class QuietHaptics final : public host::clients::HapticsClient {
-public:
-    QuietHaptics() { host::clients::Services::Bind(static_cast<host::clients::HapticsClient*>(this)); }
-    ~QuietHaptics() override { host::clients::Services::Unbind(static_cast<host::clients::HapticsClient*>(this)); }
-    void SetHapticsActive(bool) override {}
-    bool HapticsActive() const override { return true; }
-    void PlayHaptic(host::clients::HapticPattern, const host::clients::HapticOptions&) override { ++pulses; }
-    int pulses = 0;
-};
 
 class LancerFrames : public LancerTest {
 protected:
@@ -78,7 +65,8 @@ protected:
         host::Trace::SetCurrent(&trace);
         return made;
     }
-    QuietHaptics quiet;
+    // Counts the pulses without keeping them, as the sandbox client would.
+    testsupport::QuietHaptics quiet;
 };
 
 TEST_P(Meeting, AFlyingLancerMeetingItAllocatesNothing) {
