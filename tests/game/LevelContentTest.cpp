@@ -237,7 +237,19 @@ TEST_F(ShippedLevels, EachLevelIsCompleteAndWiredToItself) {
             ASSERT_NE(portal->ConnectedPortal.Get(), nullptr);
             EXPECT_NE(portal->ConnectedPortal.Get(), portal);
             EXPECT_EQ(portal->ConnectedPortal->ConnectedPortal.Get(), portal);
-            EXPECT_NE(portal->PortalLancerSpwanPos.Get(), nullptr);
+            ASSERT_NE(portal->PortalLancerSpwanPos.Get(), nullptr);
+            // A lancer comes out as far behind the exit as it was before the entry when the
+            // sweep saw it: up to the item reach plus the tip's length, its tip up to the reach.
+            // Anything there but an enemy would act on it before it is through.
+            const auto& lancer = *data->MainLancer;
+            const host::Transform& exit = *portal->PortalLancerSpwanPos;
+            for (const host::Vector3 side : {exit.up(), -exit.up()}) {
+                host::RaycastHit hit;
+                if (host::Physics::Raycast(exit.position(), side, lancer.forwardRayItemsCheckDistance + 0.5f,
+                                           static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers), hit))
+                    EXPECT_NE(hit.collider->GetComponent<lancer::EnemyBodyPart>(), nullptr)
+                        << hit.collider->gameObject().Path() << " is " << hit.distance << " behind the exit";
+            }
         }
     }
 }
