@@ -1,5 +1,6 @@
 #include "app/ShotPrediction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,15 +79,21 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
             return out;
         }
         const float distance = hit.distance + passed;
+        // What the lancer's own ray looks past (a living enemy's hull, a dead enemy's limbs) is
+        // not there for it.
+        if (lancer::SpringLancerInput::LookedThrough(*hit.collider)) {
+            passed = distance + PAST_SURFACE;
+            continue;
+        }
         const host::Object& object = hit.collider->gameObject();
         const auto* item = object.GetComponent<lancer::InLevelItems>();
         const auto* part = item ? nullptr : object.GetComponent<lancer::EnemyBodyPart>();
-        const float reach = item   ? lancer.forwardRayItemsCheckDistance
-                            : part ? lancer.forwardRayEnemyCheckDistance
-                                   : lancer.forwardRayStopCheckDistance;
-
         // The sweep runs before each movement step: the first swept position within reach acts.
+        // A limb is reached a whole step ahead, so a fast lancer cannot step past it.
         const float step = flight.speed * stepSeconds;
+        const float reach = item   ? lancer.forwardRayItemsCheckDistance
+                            : part ? std::max(lancer.forwardRayEnemyCheckDistance, step)
+                                   : lancer.forwardRayStopCheckDistance;
         if (step <= 0 && distance > reach) return out;  // a lancer that does not move meets nothing
         const float steps = step > 0 ? std::max(0.0f, std::ceil((distance - reach) / step - 1e-5f)) : 0;
         const float advance = steps * step;
@@ -113,7 +120,7 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
                 const float rLength = glm::length(r);
                 const host::Vector3 unit = rLength > 1e-5f ? r / rLength : host::Vector3(0);
                 flight.position = hit.point + unit * REFLECT_OFFSET;
-                flight.rotation = host::math::AngleAxis(std::atan2(r.y, r.x) * host::math::Rad2Deg - 90, Z_AXIS);
+                flight.rotation = lancer::SpringLancerInput::HeadingAlong(r);
                 flight.speed = mirror ? lancer.MovingSpeedOnMirrorReflect : lancer.MovingSpeedOnSheildDeflect;
                 out.length += left;
                 ++out.bounces;
@@ -152,7 +159,7 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
                 out.length += left;
                 return out;
             }
-            flyThrough();  // a dead enemy's limbs do not stop the lancer
+            flyThrough();  // a limb of no enemy: nothing happens and the lancer flies on
             continue;
         }
         out.end = ShotEnd::Wall;

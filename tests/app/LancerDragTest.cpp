@@ -1,5 +1,6 @@
 // `lancer sim --input` on the shipped first level: a drag turns the lancer, lifting the finger
-// launches it, and past the enemy it reaches the exit frame, which returns it to where it stood.
+// launches it, and past the enemy it flies into the playing area's exit, which puts it back
+// where it stood.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(LancerDrag, ADragToTheRightTurnsTheLancerClockwiseAndTheReleaseLaunchesIt) 
     EXPECT_LT(heading, 350);
     EXPECT_EQ(lancer[3]["value"], "Idle");
     ASSERT_EQ(lancer[4]["op"], "respawn");
-    EXPECT_EQ(lancer[4]["position"], lancer[2]["position"]) << "back where it was launched from";
+    EXPECT_EQ(lancer[4]["position"], nlohmann::json::array({0.0, -12.0, 0.0})) << "back where the level put it";
     EXPECT_TRUE(tutorialHidden);
 }
 

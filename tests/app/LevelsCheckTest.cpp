@@ -30,19 +30,23 @@ json& Child(json& object, const std::string& name) {
 }
 
 json& Component(json& object, const std::string& type) {
+    if (!object.contains("components")) throw std::runtime_error("no components on " + object.value("name", ""));
     for (auto& c : object["components"])
         if (c["type"] == type) return c;
     throw std::runtime_error("no component " + type);
 }
 
+// An override on the level's copy of a template.
+void Override(json& object, const std::string& field, const json& value) { object["overrides"][field] = value; }
+
 const Fault FAULTS[] = {
     {"Unlisted", [](json& l) { Component(l, "LevelData")["AllEnemies"] = json::array(); },
      "the enemy Enemies/E1 is not in AllEnemies"},
-    // The lancer and the enemy are template instances: their fields change through overrides.
-    {"NoRayStart", [](json& l) { Child(l, "Lancer")["overrides"]["SpringLancerInput.RaycastStartPoint"] = nullptr; },
+    {"NoRayStart", [](json& l) { Override(Child(l, "Lancer"), "SpringLancerInput.RaycastStartPoint", nullptr); },
      "the lancer's RaycastStartPoint is not set"},
     {"NoLancer", [](json& l) { Component(l, "LevelData").erase("MainLancer"); }, "MainLancer names no lancer"},
-    {"HeadUnseen", [](json& l) { Child(l, "Lancer")["overrides"]["SpringLancerInput.RayCastingDetectionLayers"] = 512; },
+    {"EnemiesUnseen",
+     [](json& l) { Override(Child(l, "Lancer"), "SpringLancerInput.RayCastingDetectionLayers", 512 | 1024); },
      "the body part Enemies/E1/Head is on layer 8, which the lancer's forward ray does not see"},
     {"LonePortal",
      [](json& l) {
