@@ -1,6 +1,7 @@
 // A whole frame (input, the physics steps due, every component, the aim lines) on the heaviest
 // shipped level that holds a 10x multiplier, after the lancer has flown into the pick-up: the
 // eleven lancers stand and a finger drags, so every one of them aims and draws its aim line.
+// The level's goal is put out of reach first, so the extra lancers' kills cannot end it.
 // Target: at most 66 µs.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "app/HeadlessLevel.h"
 #include "app/ShotPrediction.h"
 #include "game/GameAreaHandler.h"
+#include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
@@ -37,8 +39,12 @@ std::size_t ObjectsOf(const lancer::LevelData& level) {
     return level.gameObject().GetComponentsInChildren<host::Transform>(true).size();
 }
 
-std::vector<Lancer*> ActiveLancers(const lancer::LevelData& level) {
-    return level.gameObject().GetComponentsInChildren<Lancer>(false);
+// The level's lancer and those the pick-up has released (they leave the level for the scene root).
+std::vector<Lancer*> ActiveLancers(const lancer::LevelData& level, const lancer::PlayerMultiplyer& pickUp) {
+    std::vector<Lancer*> lancers{level.MainLancer.Get()};
+    for (const auto& extra : pickUp.AllLancerBeingSpawned)
+        if (auto* l = extra.Get(); l && l->gameObject().activeInHierarchy()) lancers.push_back(l);
+    return lancers;
 }
 
 void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
@@ -77,6 +83,10 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     Lancer* lancer = level.MainLancer.Get();
     lancer::PlayerMultiplyer* pickUp = TenTimes(level);
     auto& input = run.Run().Input();
+    // The eleven lancers may kill every enemy on their way; a goal out of reach keeps the level
+    // in play, so what is measured is play, not the win sequence.
+    if (auto* area = run.Manager()->gameAreaHandler.Get())
+        if (auto* score = area->gameManager.Get()) score->GoalScore = 1 << 30;
     // Turn the lancer straight at the pick-up (set-up, not play) and tap to launch it.
     const host::Vector3 d = pickUp->transform().position() - lancer->transform().position();
     const float heading = std::atan2(-d.x, d.y) * host::math::Rad2Deg;
@@ -91,12 +101,12 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     const auto inPlay = [] { return lancer::GameAreaHandler::_gameStateIs == lancer::GameState::InProcess; };
     for (int frame = 0; frame < 600 && inPlay(); ++frame) {
         bool flying = false;
-        for (const Lancer* l : ActiveLancers(level)) flying = flying || l->lancerStateIs == Lancer::LancerState::Moving;
+        for (const Lancer* l : ActiveLancers(level, *pickUp)) flying = flying || l->lancerStateIs == Lancer::LancerState::Moving;
         if (!flying && !pickUp->gameObject().activeInHierarchy()) break;
         run.Step();
     }
     if (!inPlay()) return state.SkipWithError("the extra lancers won the level before the measurement");
-    const std::size_t lancers = ActiveLancers(level).size();
+    const std::size_t lancers = ActiveLancers(level, *pickUp).size();
     if (lancers < 11) return state.SkipWithError("the 10x multiplier did not release its lancers");
 
     // A finger goes down and drags from side to side, every frame.
@@ -109,7 +119,7 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
         run.Step();
     }
     int aiming = 0;
-    for (const Lancer* l : ActiveLancers(level)) aiming += l->lancerStateIs == Lancer::LancerState::Aim;
+    for (const Lancer* l : ActiveLancers(level, *pickUp)) aiming += l->lancerStateIs == Lancer::LancerState::Aim;
     state.counters["level"] = heaviest + 1;
     state.counters["objects"] = static_cast<double>(mostObjects);
     state.counters["lancers"] = static_cast<double>(lancers);
