@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
+#include "app/AutoplayBot.h"
 #include "app/Session.h"
 #include "host/core/Log.h"
 #include "host/input/InputSystem.h"
+#include "host/prefs/PlayerPrefs.h"
 
 namespace app {
 
@@ -17,6 +20,9 @@ namespace {
 SimOptions simOptions;
 double secondsOption = 0;
 long framesOption = 0;
+long untilLevelOption = 0;
+// Where the game keeps the number of levels won.
+constexpr const char* LEVEL_KEY = "Level_";
 
 // CLI11's own number checks let "nan" through and print their open bound as a 309-digit
 // number; these name what is expected in words.
@@ -76,9 +82,20 @@ CLI::App* AddSimCommand(CLI::App& root, RunSettings& settings) {
     sim->add_option("--dt", simOptions.dt, "Frame time in seconds (default 1/60)")->check(FiniteNumber(0, false));
     sim->add_option("--input", simOptions.inputFile, "JSON timeline of touches and pause/resume/quit/low-memory/dialog-button events")
         ->check(CLI::ExistingFile);
-    sim->callback([&settings, seconds, frames] {
+    sim->add_flag("--autoplay", simOptions.autoplay, "The autoplay bot plays: it aims at the enemies and launches the lancer");
+    CLI::Option* untilLevel =
+        sim->add_option("--until-level", untilLevelOption,
+                        "End the run when the stored level number reaches N (exit status 1 if the time runs out first; "
+                        "without --seconds or --frames the run may take 60 virtual seconds per level)")
+            ->check(WholeNumber());
+    sim->callback([&settings, seconds, frames, untilLevel] {
         if (seconds->count()) simOptions.seconds = secondsOption;
         if (frames->count()) simOptions.frames = framesOption;
+        if (untilLevel->count()) {
+            if (untilLevelOption > std::numeric_limits<int>::max())
+                throw CLI::ValidationError("--until-level", "expected a level number that fits 32 bits; found " + std::to_string(untilLevelOption));
+            simOptions.untilLevel = static_cast<int>(untilLevelOption);
+        }
         throw CLI::RuntimeError(RunSim(settings, simOptions));
     });
     return sim;
@@ -107,33 +124,59 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
         if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile))
             host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
         if (!session.Start()) return 1;
+        std::optional<AutoplayBot> bot;
+        if (options.autoplay) bot.emplace(session.Host(), session.Input(), settings.seed);
 
-        const std::optional<double> seconds =
-            options.seconds || options.frames ? options.seconds : std::optional<double>(SimOptions::DEFAULT_SECONDS);
+        const auto storedLevel = [] { return host::PlayerPrefs::GetInt(LEVEL_KEY, 0); };
+        std::optional<double> seconds = options.seconds;
+        if (!options.seconds && !options.frames)
+            seconds = options.untilLevel ? SimOptions::SECONDS_PER_LEVEL * std::max(1, *options.untilLevel - storedLevel())
+                                         : SimOptions::DEFAULT_SECONDS;
         const auto wallStart = std::chrono::steady_clock::now();
         long steps = 0;
         double virtualTime = 0;
-        while (!session.Host().QuitRequested()) {
-            if (options.frames && steps >= *options.frames) break;
-            if (seconds && virtualTime + 1e-9 >= *seconds) break;
+        bool levelReached = options.untilLevel && storedLevel() >= *options.untilLevel;
+        std::string stoppedBy = "the run was quit";  // what ended a run before its level
+        while (!levelReached && !session.Host().QuitRequested()) {
+            if (options.frames && steps >= *options.frames) {
+                stoppedBy = "--frames " + std::to_string(*options.frames) + " ran out";
+                break;
+            }
+            if (seconds && virtualTime + 1e-9 >= *seconds) {
+                stoppedBy = (options.seconds ? "--seconds " : "the default limit of ") + Readable(*seconds) +
+                            (options.seconds ? "" : " seconds") + " ran out";
+                break;
+            }
+            if (bot) bot->BeforeFrame(options.dt);
             session.Step(options.dt);
             virtualTime += options.dt;
             ++steps;
+            levelReached = options.untilLevel && storedLevel() >= *options.untilLevel;
         }
+        const int levelAtEnd = storedLevel();
         if (const std::size_t pending = session.Input().PendingEvents())
             host::Log::Warning("the run ended with " + std::to_string(pending) + " input events not applied yet");
         session.Quit();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         // Frames the game ran (none while the application was paused) and its scaled seconds.
         const auto& clocks = session.Host().Clocks();
-        std::printf("lancer sim: %lld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time\n",
-                    static_cast<long long>(clocks.frameCount), clocks.time, wall, wall > 0 ? virtualTime / wall : 0.0);
+        std::string ending;
+        if (options.untilLevel) {
+            ending = levelReached ? "; reached level " + std::to_string(levelAtEnd)
+                                  : "; " + stoppedBy + " at level " + std::to_string(levelAtEnd) +
+                                        ", before level " + std::to_string(*options.untilLevel);
+        }
+        if (bot) ending += "; the bot began " + std::to_string(bot->TouchesBegun()) + " touches";
+        std::printf("lancer sim: %lld frames, %.2f game seconds, %.3f wall seconds, %.0fx real time%s\n",
+                    static_cast<long long>(clocks.frameCount), clocks.time, wall, wall > 0 ? virtualTime / wall : 0.0,
+                    ending.c_str());
         std::fflush(stdout);
+        bot.reset();
         if (std::string error; !session.End(&error)) {
             std::cerr << "lancer sim: " << error << '\n';
             return 1;
         }
-        return 0;
+        return options.untilLevel && !levelReached ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "lancer sim: " << e.what() << '\n';
         return 1;

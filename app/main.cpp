@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/EventsCommand.h"
+#include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunSettings.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     app::AddSimCommand(root, settings);
     AddPrefsCommand(root, dataDir);
     AddEventsCommand(root, dataDir);
+    app::AddLevelsCommand(root, settings);
 
     try {
         // CLI11 reads "--data-dir=" as no value at all and takes the next word (the command)

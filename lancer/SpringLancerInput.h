@@ -190,6 +190,9 @@ public:
 
     // A rotation about z only whose up axis points along `direction` as seen in the xy plane.
     static host::Quaternion HeadingAlong(const host::Vector3& direction);
+    // Whether the forward ray looks past this collider: a living enemy's hull (the limb inside
+    // decides) or a dead enemy's limb.
+    static bool LookedThrough(const host::Collider& collider);
 
 private:
     void SetState(LancerState state);

@@ -45,9 +45,11 @@ const EnemyBaseController* EnemyOf(const EnemyBodyPart& part) {
     return handler ? handler->enemyBaseController.Get() : nullptr;
 }
 
+}  // namespace
+
 // The lancer flies through a living enemy's hull (the main collider that encloses the limbs: the
 // limb inside decides) and through the limbs of an enemy that is already dead.
-bool LookedThrough(const host::Collider& collider) {
+bool SpringLancerInput::LookedThrough(const host::Collider& collider) {
     const host::Object& object = collider.gameObject();
     if (const auto* part = object.GetComponent<EnemyBodyPart>()) {
         const auto* enemy = EnemyOf(*part);
@@ -56,8 +58,6 @@ bool LookedThrough(const host::Collider& collider) {
     const auto* handler = object.GetComponentInParent<EnemyHandler>();
     return handler && handler->MainCollider.Get() == &collider;
 }
-
-}  // namespace
 
 host::Quaternion SpringLancerInput::HeadingAlong(const host::Vector3& direction) {
     return host::math::AngleAxis(std::atan2(direction.y, direction.x) * RAD_TO_DEG - 90.0f, Z_AXIS);

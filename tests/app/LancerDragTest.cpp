@@ -1,5 +1,6 @@
 // `lancer sim --input` on the shipped first level: a drag turns the lancer, lifting the finger
-// launches it, and it stops at the wall it flies into.
+// launches it, and past the enemy it flies into the playing area's exit, which puts it back
+// where it stood.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST(LancerDrag, ADragToTheRightTurnsTheLancerClockwiseAndTheReleaseLaunchesIt) 
     EXPECT_GT(heading, 300) << "turned right from straight up";
     EXPECT_LT(heading, 350);
     EXPECT_EQ(lancer[3]["value"], "Idle");
-    ASSERT_EQ(lancer[4]["op"], "stop");
-    EXPECT_NEAR(float(lancer[4]["heading"]), heading - 180, 1e-2) << "it faces away from the wall";
+    ASSERT_EQ(lancer[4]["op"], "respawn");
+    EXPECT_EQ(lancer[4]["position"], nlohmann::json::array({0.0, -12.0, 0.0})) << "back where the level put it";
     EXPECT_TRUE(tutorialHidden);
 }
 

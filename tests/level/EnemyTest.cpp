@@ -402,7 +402,7 @@ protected:
     ShippedEnemy() {
         const char* source = std::getenv("LANCER_SOURCE_DIR");
         const std::filesystem::path content = std::filesystem::path(source ? source : ".") / "content";
-        for (const char* folder : {"data", "levels"}) {
+        for (const char* folder : {"data", "levels", "templates"}) {
             std::filesystem::copy(content / folder, dir.Root() / folder, std::filesystem::copy_options::recursive);
         }
     }
@@ -412,7 +412,7 @@ TEST_F(ShippedEnemy, FirstLevelsEnemyIsAJointedRagdoll) {
     Play(R"({"objects": [{"name": "Holder", "position": [0, 0, 0]},
                          {"name": "Level", "instance": "levels/Level01"}]})");
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
-    auto& enemy = Find("Level/Enemies/Enemy");
+    auto& enemy = Find("Level/Enemies/E1");
     auto& handler = *enemy.GetComponent<lancer::EnemyHandler>();
     ASSERT_GE(handler.BodyParts.size(), 5u);
     lancer::EnemyBodyPart* head = nullptr;

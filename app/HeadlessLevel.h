@@ -1,0 +1,41 @@
+#pragma once
+// One level of the content in a fresh headless session that goes straight to the game area at
+// that level number: no splash scene and no services start-up, so a tool can play level after
+// level quickly. The player's own store is never touched: the session runs on the data
+// directory it is given (a scratch one).
+
+#include "app/Session.h"
+
+namespace lancer {
+class LevelData;
+class LevelManager;
+}  // namespace lancer
+
+namespace app {
+
+class AutoplayBot;
+
+class HeadlessLevel {
+public:
+    // Builds the game area at `levelNumber` and runs its first frame.
+    HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds = 1.0 / 60.0);
+
+    Session& Run() { return session; }
+    host::Host& Host() { return session.Host(); }
+    const lancer::LevelManager* Manager() const { return manager; }
+    // The built level, or null when it could not be built.
+    const lancer::LevelData* Level() const;
+
+    void Step() { session.Step(frameSeconds); }
+    // The winning kill happened: the game area ended with the goal reached.
+    bool Won() const;
+    // Lets the bot play until the level is won or `seconds` of game time have gone by.
+    bool PlayWithBot(AutoplayBot& bot, double seconds);
+
+private:
+    Session session;
+    double frameSeconds;
+    const lancer::LevelManager* manager = nullptr;
+};
+
+}  // namespace app

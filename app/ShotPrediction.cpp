@@ -1,0 +1,173 @@
+#include "app/ShotPrediction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "host/core/Object.h"
+#include "host/core/Time.h"
+#include "host/core/Transform.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
+#include "lancer/SpringLancerInput.h"
+#include "level/Breakables.h"
+#include "level/EnemyBodyPart.h"
+#include "level/EnemyHandler.h"
+#include "level/ExitSafeArea.h"
+#include "level/InLevelItems.h"
+#include "level/InLevelItemsPowerups.h"
+#include "level/MirrorScript.h"
+#include "level/PortalScript.h"
+#include "level/SheildScript.h"
+
+namespace app {
+
+namespace {
+
+// Things a flight may meet before the prediction gives up (a mirror box could bounce forever).
+constexpr int MAX_ENCOUNTERS = 48;
+// A ray cast again past something the lancer flies through starts this far beyond its surface.
+constexpr float PAST_SURFACE = 1e-3f;
+// How far past the contact point a reflected lancer is put, as its reflection does.
+constexpr float REFLECT_OFFSET = 0.05f;
+constexpr float INF = std::numeric_limits<float>::infinity();
+const host::Vector3 Z_AXIS{0, 0, 1};
+
+// The lancer as it flies: its pose, where its forward ray starts, and its speed.
+struct Flight {
+    host::Vector3 position;
+    host::Quaternion rotation;
+    host::Vector3 rayStartLocal;
+    float speed;
+
+    host::Vector3 Heading() const { return rotation * host::math::Up(); }
+    host::Vector3 RayStart() const { return position + rotation * rayStartLocal; }
+};
+
+const lancer::EnemyBaseController* EnemyOf(const lancer::EnemyBodyPart& part) {
+    if (const auto* handler = part.enemyHandler.Get())
+        if (const auto* enemy = handler->enemyBaseController.Get()) return enemy;
+    return part.gameObject().GetComponentInParent<lancer::EnemyBaseController>();
+}
+
+}  // namespace
+
+ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDegrees) {
+    ShotOutcome out;
+    const host::Transform& body = lancer.transform();
+    Flight flight;
+    flight.position = body.position();
+    const host::Quaternion standing = body.rotation();
+    flight.rotation = standing * host::math::AngleAxis(headingDegrees - body.eulerAngles().z, Z_AXIS);
+    const host::Transform* rayStart = lancer.RaycastStartPoint.Get();
+    flight.rayStartLocal = rayStart ? glm::inverse(standing) * (rayStart->position() - flight.position) : host::Vector3(0);
+    flight.speed = lancer.MovingSpeedNormal;
+
+    const float stepSeconds = host::Time::fixedDeltaTime();
+    const auto mask = static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers);
+    float passed = 0;             // how far ahead of the ray start the lancer already flies through
+    float sincePortal = INF;      // flight seconds since the last portal passage
+
+    for (int encounter = 0; encounter < MAX_ENCOUNTERS; ++encounter) {
+        const host::Vector3 heading = flight.Heading();
+        const host::Vector3 origin = flight.RayStart();
+        host::RaycastHit hit;
+        if (!host::Physics::Raycast(origin + heading * passed, heading, lancer.forwardRayMaxDistance - passed, mask, hit) ||
+            !hit.collider) {
+            out.end = ShotEnd::Nothing;
+            out.endPoint = origin + heading * lancer.forwardRayMaxDistance;
+            return out;
+        }
+        const float distance = hit.distance + passed;
+        // What the lancer's own ray looks past (a living enemy's hull, a dead enemy's limbs) is
+        // not there for it.
+        if (lancer::SpringLancerInput::LookedThrough(*hit.collider)) {
+            passed = distance + PAST_SURFACE;
+            continue;
+        }
+        const host::Object& object = hit.collider->gameObject();
+        const auto* item = object.GetComponent<lancer::InLevelItems>();
+        const auto* part = item ? nullptr : object.GetComponent<lancer::EnemyBodyPart>();
+        // The sweep runs before each movement step: the first swept position within reach acts.
+        // A limb is reached a whole step ahead, so a fast lancer cannot step past it.
+        const float step = flight.speed * stepSeconds;
+        const float reach = item   ? lancer.forwardRayItemsCheckDistance
+                            : part ? std::max(lancer.forwardRayEnemyCheckDistance, step)
+                                   : lancer.forwardRayStopCheckDistance;
+        if (step <= 0 && distance > reach) return out;  // a lancer that does not move meets nothing
+        const float steps = step > 0 ? std::max(0.0f, std::ceil((distance - reach) / step - 1e-5f)) : 0;
+        const float advance = steps * step;
+        const float left = distance - advance;
+        flight.position += heading * advance;
+        out.length += advance;
+        sincePortal += flight.speed > 0 ? advance / flight.speed : 0;
+        // Too fast for its reach: the ray start went past it between two sweeps.
+        if (left < 0) {
+            passed = PAST_SURFACE;
+            continue;
+        }
+        const auto flyThrough = [&] { passed = left + PAST_SURFACE; };
+
+        if (item) {
+            if (object.GetComponent<lancer::ExitSafeArea>()) {
+                out.end = ShotEnd::Exit;
+                out.endPoint = hit.point;
+                return out;
+            }
+            const bool mirror = object.GetComponent<lancer::MirrorScript>() != nullptr;
+            if (mirror || object.GetComponent<lancer::SheildScript>()) {
+                const host::Vector3 r = heading - 2 * glm::dot(heading, hit.normal) * hit.normal;
+                const float rLength = glm::length(r);
+                const host::Vector3 unit = rLength > 1e-5f ? r / rLength : host::Vector3(0);
+                flight.position = hit.point + unit * REFLECT_OFFSET;
+                flight.rotation = lancer::SpringLancerInput::HeadingAlong(r);
+                flight.speed = mirror ? lancer.MovingSpeedOnMirrorReflect : lancer.MovingSpeedOnSheildDeflect;
+                out.length += left;
+                ++out.bounces;
+                passed = 0;
+                continue;
+            }
+            if (const auto* portal = object.GetComponent<lancer::PortalScript>()) {
+                const lancer::PortalScript* other = portal->ConnectedPortal.Get();
+                const host::Transform* exit = other ? other->PortalLancerSpwanPos.Get() : nullptr;
+                if (exit && sincePortal >= lancer.portalCooldown) {
+                    const host::Transform& entry = portal->transform();
+                    flight.position = exit->TransformPoint(entry.InverseTransformPoint(flight.position));
+                    flight.rotation = exit->rotation() * (glm::inverse(entry.rotation()) * flight.rotation);
+                    sincePortal = 0;
+                    ++out.bounces;
+                    passed = 0;
+                    continue;
+                }
+                flyThrough();
+                continue;
+            }
+            if (const auto* prop = object.GetComponent<lancer::Breakables>()) {
+                if (!prop->IsBroken) out.breaksProp = true;
+            } else if (object.GetComponent<lancer::InLevelItemsPowerups>()) {
+                out.takesPickUp = true;
+            }
+            flyThrough();
+            continue;
+        }
+        if (part) {
+            const lancer::EnemyBaseController* enemy = EnemyOf(*part);
+            if (enemy && !enemy->IsDead) {
+                out.end = ShotEnd::Enemy;
+                out.enemy = enemy;
+                out.endPoint = hit.point;
+                out.length += left;
+                return out;
+            }
+            flyThrough();  // a limb of no enemy: nothing happens and the lancer flies on
+            continue;
+        }
+        out.end = ShotEnd::Wall;
+        out.endPoint = hit.point;
+        out.length += left;
+        return out;
+    }
+    return out;
+}
+
+}  // namespace app

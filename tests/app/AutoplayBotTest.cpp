@@ -1,0 +1,206 @@
+// The autoplay bot on small scenes on the real physics: where it predicts a launch goes
+// (walls, enemies dead and alive, mirrors, portals, exits, pick-ups), which heading it picks,
+// and how it plays that heading through touches alone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AutoplayBot.h"
+#include "app/ShotPrediction.h"
+#include "tests/lancer/LancerFixture.h"
+
+namespace {
+
+using app::ShotEnd;
+using lancer::SpringLancerInput;
+
+// An object with one level-item kind and a box on the lancer's layer.
+std::string Item(const std::string& name, const std::string& kind, float x, float y, float angle, float sx, float sy,
+                 const std::string& fields = "") {
+    return R"(, {"name": ")" + name + R"(", "layer": 9, "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+           R"(, 0], "rotation": [0, 0, )" + std::to_string(angle) + R"(], "components": [{"type": ")" + kind + "\"" + fields +
+           R"(}, {"type": "BoxCollider", "Size": [)" + std::to_string(sx) + ", " + std::to_string(sy) + ", 2]}]}";
+}
+
+// An enemy standing at (x, y): a controller, a handler and one body part of radius 0.5.
+std::string Enemy(const std::string& name, float x, float y) {
+    return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+           R"(, 0], "components": [{"type": "EnemyBaseController", "enemyHandler": {"ref": ")" + name +
+           R"(", "component": "EnemyHandler"}}, {"type": "EnemyHandler", "BodyParts": [{"ref": ")" + name +
+           R"(/Hip", "component": "EnemyBodyPart"}]}], "children": [{"name": "Hip", "layer": 9, "components": [
+             {"type": "EnemyBodyPart", "enemyBodyPartIs": "Hip"}, {"type": "SphereCollider", "Radius": 0.5}]}]})";
+}
+
+// A box room of 40 × 40 round the lancer.
+std::string Room() {
+    using lancertest::Wall;
+    return Wall("Top", 0, 20, 40, 1) + Wall("Bottom", 0, -20, 40, 1) + Wall("Left", -20, 0, 1, 40) + Wall("Right", 20, 0, 1, 40);
+}
+
+class BotTest : public lancertest::LancerTest {
+protected:
+    void LoadLevel(const std::string& scene, const std::vector<std::string>& enemies) {
+        Load(scene + R"(, {"name": "GameArea", "components": [{"type": "GameAreaHandler"}]})");
+        for (const auto& name : enemies) levelEnemies.emplace_back(&Get<lancer::EnemyBaseController>(name));
+        Lancer().AllEnemies = &levelEnemies;
+        Get<lancer::GameAreaHandler>("GameArea").MainLancerInUse = &Lancer();
+        Frames(1);
+    }
+    app::ShotOutcome Shot(float heading) { return app::PredictShot(Lancer(), heading); }
+
+    std::vector<host::Ref<lancer::EnemyBaseController>> levelEnemies;
+};
+
+TEST_F(BotTest, AStraightShotEndsAtTheFirstWallOrLivingEnemyOnItsLine) {
+    LoadLevel(Room() + Enemy("Near", 0, 8) + Enemy("Aside", -8, 0), {"Near", "Aside"});
+    const auto up = Shot(0);
+    EXPECT_EQ(up.end, ShotEnd::Enemy);
+    EXPECT_EQ(up.enemy, &Get<lancer::EnemyBaseController>("Near"));
+    EXPECT_NEAR(up.endPoint.y, 7.5f, 1e-3);
+
+    const auto left = Shot(90);  // heading 90 flies toward -x
+    EXPECT_EQ(left.end, ShotEnd::Enemy);
+    EXPECT_EQ(left.enemy, &Get<lancer::EnemyBaseController>("Aside"));
+
+    const auto down = Shot(180);
+    EXPECT_EQ(down.end, ShotEnd::Wall);
+    EXPECT_NEAR(down.endPoint.y, -19.5f, 1e-3);
+    EXPECT_EQ(down.bounces, 0);
+}
+
+TEST_F(BotTest, ADeadEnemyIsFlownThroughAndAPickUpOnTheWayIsNoted) {
+    LoadLevel(Room() + Enemy("Dead", 0, 5) + Item("Fire", "FireAttacher", 0, 9, 0, 1, 1) + Enemy("Alive", 0, 14),
+              {"Dead", "Alive"});
+    Get<lancer::EnemyBaseController>("Dead").IsDead = true;
+    const auto shot = Shot(0);
+    EXPECT_EQ(shot.end, ShotEnd::Enemy);
+    EXPECT_EQ(shot.enemy, &Get<lancer::EnemyBaseController>("Alive"));
+    EXPECT_TRUE(shot.takesPickUp);
+    EXPECT_FALSE(shot.breaksProp);
+}
+
+TEST_F(BotTest, AMirrorAtFortyFiveDegreesSendsTheShotSideways) {
+    // Straight up meets the mirror; the enemy on the right is behind a wall from the start.
+    LoadLevel(Room() + Item("Mirror", "MirrorScript", 0, 10, 45, 4, 0.2f) + Enemy("Hidden", 12, 10) +
+                  lancertest::Wall("Cover", 6, 4, 0.5f, 8),
+              {"Hidden"});
+    const auto shot = Shot(0);
+    EXPECT_EQ(shot.end, ShotEnd::Enemy);
+    EXPECT_EQ(shot.bounces, 1);
+    EXPECT_NEAR(shot.endPoint.y, 10, 0.6f);
+}
+
+TEST_F(BotTest, TheExitOfThePlayingAreaEndsTheShot) {
+    LoadLevel(Room() + Item("Exit", "ExitSafeArea", 0, 12, 0, 10, 1) + Enemy("Behind", 0, 16), {"Behind"});
+    EXPECT_EQ(Shot(0).end, ShotEnd::Exit);
+}
+
+struct PortalCase {
+    float turn;         // the exit's rotation about z
+    float exitHeading;  // where the lancer then flies
+};
+
+class BotPortal : public BotTest, public ::testing::WithParamInterface<PortalCase> {};
+
+TEST_P(BotPortal, APortalCarriesTheShotToItsPairWithTheTurn) {
+    // The exit stands at (10, -12) with a spawn point 2 above it (in its own frame); an enemy
+    // waits 6 units out along the exit's heading.
+    const float turn = GetParam().turn;
+    const float a = GetParam().exitHeading * host::math::Deg2Rad;
+    const float t = turn * host::math::Deg2Rad;
+    const float sx = 10 - 2 * std::sin(t), sy = -12 + 2 * std::cos(t);
+    const float ex = sx - 8 * std::sin(a), ey = sy + 8 * std::cos(a);
+    std::string portals =
+        Item("PortalIn", "PortalScript", 0, 10, 0, 2, 0.2f,
+             R"(, "ConnectedPortal": {"ref": "PortalOut", "component": "PortalScript"},
+                "PortalLancerSpwanPos": {"ref": "PortalIn", "component": "Transform"})");
+    portals += R"(, {"name": "PortalOut", "layer": 9, "position": [10, -12, 0], "rotation": [0, 0, )" + std::to_string(turn) +
+               R"(], "components": [{"type": "PortalScript", "ConnectedPortal": {"ref": "PortalIn", "component": "PortalScript"},
+                  "PortalLancerSpwanPos": {"ref": "PortalOut/Spawn", "component": "Transform"}},
+                  {"type": "BoxCollider", "Size": [2, 0.2, 2]}],
+                 "children": [{"name": "Spawn", "position": [0, 2, 0]}]})";
+    LoadLevel(Room() + portals + Enemy("There", ex, ey), {"There"});
+    const auto shot = Shot(0);
+    EXPECT_EQ(shot.end, ShotEnd::Enemy) << "turn " << turn;
+    EXPECT_EQ(shot.bounces, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, BotPortal, ::testing::Values(PortalCase{0, 0}, PortalCase{90, 90}, PortalCase{-120, 240}));
+
+TEST_F(BotTest, WithNoStraightShotTheBotPicksTheMirrorPath) {
+    LoadLevel(Room() + Item("Mirror", "MirrorScript", 0, 10, 45, 4, 0.2f) + Enemy("Hidden", 12, 10) +
+                  lancertest::Wall("Cover", 6, 4, 0.5f, 8),
+              {"Hidden"});
+    app::AutoplayBot bot(H(), *input, 7);
+    const auto plan = bot.Choose(Lancer());
+    EXPECT_EQ(plan.aim, app::AutoplayBot::Aim::Enemy);
+    const auto shot = Shot(plan.heading);
+    EXPECT_EQ(shot.end, ShotEnd::Enemy);
+    EXPECT_EQ(shot.bounces, 1);
+}
+
+TEST_F(BotTest, WithNoEnemyInReachThePickUpComesNextThenAWall) {
+    LoadLevel(Room() + lancertest::Wall("Box1", 0, 6, 30, 1) + Item("Fire", "FireAttacher", 8, 0, 0, 1, 1) +
+                  Enemy("Boxed", 0, 12),
+              {"Boxed"});
+    app::AutoplayBot bot(H(), *input, 1);
+    const auto plan = bot.Choose(Lancer());
+    EXPECT_EQ(plan.aim, app::AutoplayBot::Aim::PickUp);
+    EXPECT_TRUE(Shot(plan.heading).takesPickUp);
+
+    Find("Fire").SetActive(false);
+    Frames(1);
+    const auto guess = bot.Choose(Lancer());
+    EXPECT_EQ(guess.aim, app::AutoplayBot::Aim::Guess);
+    EXPECT_EQ(Shot(guess.heading).end, ShotEnd::Wall);
+}
+
+// Where the enemy stands, as a heading from the lancer, and where the lancer points first.
+struct SteerCase {
+    float enemyHeading;
+    float startHeading;
+};
+
+class BotSteers : public BotTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(BotSteers, OneTouchTurnsTheLancerOntoTheEnemyAndLaunchesIt) {
+    const float a = GetParam().enemyHeading * host::math::Deg2Rad;
+    LoadLevel(Room() + Enemy("Target", -12 * std::sin(a), 12 * std::cos(a)), {"Target"});
+    Find("Lancer").transform().SetEulerAngles({0, 0, GetParam().startHeading});
+    Lancer().SaveLastSavedPosition();
+    const host::Vector3 start = Position();
+
+    app::AutoplayBot bot(H(), *input, 1);
+    int frames = 0;
+    while (Lancer().lancerStateIs != State::Moving && frames++ < 600) {
+        bot.BeforeFrame(1.0 / 60);
+        Frames(1);
+        // Only the touches turn it: it never leaves its place before the launch.
+        if (Lancer().lancerStateIs != State::Moving) {
+            ASSERT_LT(glm::length(Position() - start), 1e-5f);
+        }
+    }
+    ASSERT_EQ(Lancer().lancerStateIs, State::Moving) << "launched within " << frames << " frames";
+    EXPECT_NEAR(host::math::DeltaAngle(Heading(), bot.PlannedHeading()), 0, 0.1f);
+    EXPECT_NEAR(host::math::DeltaAngle(Heading(), GetParam().enemyHeading), 0, 2.5f);
+    EXPECT_EQ(bot.TouchesBegun(), 1);
+    EXPECT_EQ(Lancer().NumberOfTotalTouches, 1);
+    EXPECT_LT(frames, 120) << "a turn takes a couple of seconds at most";
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, BotSteers,
+                         ::testing::Values(SteerCase{30, 0}, SteerCase{-40, 0}, SteerCase{179, 0}, SteerCase{90, 90},
+                                           SteerCase{200, 135}, SteerCase{10, 270}, SteerCase{315, 180},
+                                           SteerCase{45, 300}));
+
+TEST_F(BotTest, AnEnemyBehindTheExitIsNoTarget) {
+    LoadLevel(Room() + Item("Exit", "ExitSafeArea", 0, 12, 0, 10, 1) + Enemy("Behind", 0, 16) + Enemy("Side", 12, 0),
+              {"Behind", "Side"});
+    app::AutoplayBot bot(H(), *input, 1);
+    const auto first = bot.Choose(Lancer());
+    EXPECT_EQ(Shot(first.heading).end, ShotEnd::Enemy);
+    EXPECT_NEAR(host::math::DeltaAngle(first.heading, 270), 0, 2.5f) << "the enemy on the right, not the one behind the exit";
+}
+
+}  // namespace
