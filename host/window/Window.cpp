@@ -18,7 +18,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Losing focus pauses the game; it must not also minimise a full-screen window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that draw where nobody sees; they serve only
+    // when asked for by name (SDL_VIDEODRIVER=offscreen takes pictures without a display).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display (only SDL's " + driver + " video driver is available)");
+    }
 
     auto window = std::unique_ptr<Window>(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
