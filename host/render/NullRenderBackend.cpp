@@ -5,6 +5,9 @@ namespace host {
 void NullRenderBackend::Render(const RenderFrame& frame) {
     ++frames;
     lastRenderers = frame.renderers ? frame.renderers->size() : 0;
+    lastCamera = frame.camera;
+    lastLists.resize(frame.lists2D.size());
+    for (std::size_t i = 0; i < frame.lists2D.size(); ++i) lastLists[i] = *frame.lists2D[i];
 }
 
 }  // namespace host

@@ -40,6 +40,10 @@ public:
     int particleCount() const;
     // Seconds into the current cycle.
     float time() const;
+    // The effect's own game-time clock and the birth times on it of the bursts still alive:
+    // where a drawing backend places the particles.
+    double Clock() const { return clock; }
+    const std::vector<double>& BurstTimes() const { return bursts; }
 
     RendererKind Kind() const override { return RendererKind::Particles; }
     void Fields(FieldVisitor& v) override;

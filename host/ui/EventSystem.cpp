@@ -68,6 +68,19 @@ UiElement* EventSystem::ControlAt(Vector2 point) {
     return top;
 }
 
+bool EventSystem::IsPressed(const Button& button) {
+    const Host* host = Host::TryCurrent();
+    const EventSystem* system = host ? host->GetSystem<EventSystem>() : nullptr;
+    const InputSystem* input = Input::System();
+    if (!system || !input) return false;
+    for (const Press& p : system->presses) {
+        if (p.button.Get() != &button) continue;
+        const Touch* touch = input->FindTouch(p.finger);
+        if (touch && ButtonAt(touch->position) == &button) return true;
+    }
+    return false;
+}
+
 bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(-1); }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

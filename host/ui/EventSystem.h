@@ -31,6 +31,8 @@ public:
     static bool IsOverControl(Vector2 screenPoint);
     // The control drawn on top at a point, or null.
     static UiElement* ControlAt(Vector2 screenPoint);
+    // Whether a finger that went down on the button is still down over it, so it shows pressed.
+    static bool IsPressed(const Button& button);
 
     void OnInput() override;
 
