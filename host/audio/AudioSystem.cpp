@@ -15,10 +15,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> output) : backend(std::mo
 NullAudioBackend* AudioSystem::Null() { return dynamic_cast<NullAudioBackend*>(backend.get()); }
 
 void AudioSystem::VoiceStarted(AudioSource& source, const AudioSource::Voice& voice) {
+    // Held before the backend hears of it: a device would otherwise play it until the next
+    // frame, and a minimised window may run none.
+    if (paused) source.SetApplicationPaused(true);
     VoiceState state = source.StateOf(voice);
     backend->Start(voice.id, voice.clip, voice.head, state);
     live.push_back(Live{voice.id, Ref<AudioSource>(&source), state});
-    if (paused) source.SetApplicationPaused(true);
 }
 
 void AudioSystem::VoiceEnded(VoiceId id) {

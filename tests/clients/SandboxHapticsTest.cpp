@@ -25,10 +25,22 @@ TEST_F(SandboxHapticsTest, BindsItselfWhileItLives) {
     EXPECT_THROW(Services::Haptics(), std::logic_error);
 }
 
+// Remembers the pulses handed to the controllers.
+struct RecordedRumble final : RumbleOutput {
+    std::vector<std::pair<HapticPattern, int>>* rumbles;
+    int* silences;
+    void Rumble(HapticPattern pattern, int controller) override { rumbles->emplace_back(pattern, controller); }
+    void Silence() override { ++*silences; }
+};
+
 TEST_F(SandboxHapticsTest, TheSwitchDecidesWhatIsFeltAndEveryCallIsTraced) {
     SandboxHaptics haptics;
-    std::vector<float> rumbles;
-    haptics.SetRumble([&](float strength, float) { rumbles.push_back(strength); });
+    std::vector<std::pair<HapticPattern, int>> rumbles;
+    int silences = 0;
+    auto output = std::make_unique<RecordedRumble>();
+    output->rumbles = &rumbles;
+    output->silences = &silences;
+    haptics.SetRumble(std::move(output));
 
     haptics.PlayHaptic(HapticPattern::RigidImpact);
     haptics.SetHapticsActive(false);
@@ -42,9 +54,10 @@ TEST_F(SandboxHapticsTest, TheSwitchDecidesWhatIsFeltAndEveryCallIsTraced) {
     EXPECT_FALSE(haptics.Pulses()[1].felt);
     EXPECT_TRUE(haptics.Pulses()[2].felt);
     EXPECT_FALSE(haptics.Pulses()[3].felt);
-    // Only felt pulses that may rumble controllers reach the rumble.
+    // Only felt pulses that may rumble controllers reach the rumble; switching off stops one.
     ASSERT_EQ(rumbles.size(), 1u);
-    EXPECT_FLOAT_EQ(rumbles[0], 1.0f);
+    EXPECT_EQ(rumbles[0], std::make_pair(HapticPattern::RigidImpact, -1));
+    EXPECT_EQ(silences, 1);
 
     const auto records = trace.Records("haptic");
     ASSERT_EQ(records.size(), 6u);

@@ -1,10 +1,11 @@
 #pragma once
 // The haptics platform of a desktop or headless run: every call is recorded and traced
-// (`haptic` records); a shell with a game controller can feel the pulses through the rumble hook.
+// (`haptic` records); a shell with game controllers feels the pulses through a rumble output.
 
-#include <functional>
+#include <memory>
 #include <vector>
 
+#include "host/clients/haptics/ControllerRumble.h"
 #include "host/clients/haptics/HapticsClient.h"
 
 namespace host::clients {
@@ -25,15 +26,16 @@ public:
     void PlayHaptic(HapticPattern pattern, const HapticOptions& options = {}) override;
 
     const std::vector<Pulse>& Pulses() const { return pulses; }
-    // Called for each pulse that is felt: strength 0..1 and duration in seconds, for a rumble.
-    using Rumble = std::function<void(float strength, float seconds)>;
-    void SetRumble(Rumble rumble) { rumbleHook = std::move(rumble); }
+    // Where felt pulses that may rumble controllers go (null: nowhere). The trace and the
+    // record of pulses are the same with or without one.
+    void SetRumble(std::unique_ptr<RumbleOutput> output) { rumble = std::move(output); }
+    RumbleOutput* Rumble() const { return rumble.get(); }
 
 private:
     // The platform starts switched on, as the phone's library does.
     bool active = true;
     std::vector<Pulse> pulses;
-    Rumble rumbleHook;
+    std::unique_ptr<RumbleOutput> rumble;
 };
 
 }  // namespace host::clients
