@@ -68,15 +68,18 @@ Session::Session(const RunSettings& settings, Clock clock, SessionBackends backe
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
-    auto& bridge = host->AddSystem<host::android::OsBridge>(timeline, &analytics.Store(), profile.Os);
+    // On a virtual clock the profile's user answers what the services put on screen (a dialog,
+    // the review card, the consent form, a full-screen ad); in a window the person does.
+    const bool answersItself = clock == Clock::Virtual;
+    auto& bridge = host->AddSystem<host::android::OsBridge>(timeline, &analytics.Store(), profile.Os, answersItself);
     bridge.SetDesktopOpener(clock == Clock::Real);
-    host->AddSystem<host::clients::SandboxReview>(timeline, analytics.Store(), profile.Review);
+    host->AddSystem<host::clients::SandboxReview>(timeline, analytics.Store(), profile.Review, answersItself);
     // The consent platform knows a test device by its identifier in upper case.
     std::string deviceId = device.DeviceUniqueIdentifier;
     for (char& c : deviceId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    host->AddSystem<host::clients::SandboxConsent>(timeline, analytics.Store(), profile.Consent, deviceId);
+    host->AddSystem<host::clients::SandboxConsent>(timeline, analytics.Store(), profile.Consent, deviceId, answersItself);
     // The ad networks draw over the game.
-    auto& overlay = host->AddSystem<host::clients::AdOverlay>(backends.adsCloseThemselves);
+    auto& overlay = host->AddSystem<host::clients::AdOverlay>(answersItself);
     host->AddSystem<host::clients::SandboxAdMob>(timeline, analytics.Store(), overlay, profile.AdMob);
     max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), overlay, profile.Max);
 }

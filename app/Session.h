@@ -26,9 +26,6 @@ namespace app {
 struct SessionBackends {
     std::unique_ptr<host::RenderBackend> render;
     std::unique_ptr<host::AudioBackend> audio;
-    // Full-screen ads close after their network's time, as nobody can tap them (headless), or
-    // stay until their close button is tapped (a window).
-    bool adsCloseThemselves = true;
 };
 
 class Session {

@@ -81,9 +81,10 @@ private:
 
 double ToastSeconds(ToastLength length) { return length == ToastLength::Long ? 3.5 : 2.0; }
 
-OsBridge::OsBridge(clients::SandboxTimeline& t, clients::EventStore* store, clients::OsProfile p)
+OsBridge::OsBridge(clients::SandboxTimeline& t, clients::EventStore* store, clients::OsProfile p, bool press)
     : timeline(t),
       profile(p),
+      autoPress(press),
       worker(store ? std::make_unique<clients::SandboxWorker>("os", *store, "os") : nullptr),
       pingThread(t, "os-ping"),
       uiThread(t, "android-ui") {
@@ -139,7 +140,7 @@ void OsBridge::ShowDialog(AlertDialog shown) {
             dialog = std::move(shown);
             serial = ++dialogSerial;
         }
-        if (profile.DialogOkAfter < 0) return;
+        if (!autoPress || profile.DialogOkAfter < 0) return;
         // The headless user: presses the button of this dialog, if it is still the open one.
         uiThread.After(profile.DialogOkAfter, [this, serial] {
             {
@@ -152,11 +153,20 @@ void OsBridge::ShowDialog(AlertDialog shown) {
 }
 
 std::optional<AlertDialog> OsBridge::OpenDialog() const {
-    std::lock_guard lock(dialogMutex);
-    if (!dialog) return std::nullopt;
-    AlertDialog copy = *dialog;
-    copy.OnPositive = nullptr;
+    AlertDialog copy;
+    if (!CopyOpenDialog(copy)) return std::nullopt;
     return copy;
+}
+
+bool OsBridge::CopyOpenDialog(AlertDialog& out) const {
+    std::lock_guard lock(dialogMutex);
+    if (!dialog) return false;
+    out.Title = dialog->Title;
+    out.Message = dialog->Message;
+    out.PositiveButton = dialog->PositiveButton;
+    out.Cancelable = dialog->Cancelable;
+    out.OnPositive = nullptr;
+    return true;
 }
 
 void OsBridge::PressDialogButton() {
@@ -218,10 +228,19 @@ std::shared_ptr<PingAnswer> OsBridge::StartPing(const std::string& address) {
 }
 
 std::optional<Toast> OsBridge::VisibleToast(double now) const {
+    Toast toast;
+    if (!CopyVisibleToast(now, toast)) return std::nullopt;
+    return toast;
+}
+
+bool OsBridge::CopyVisibleToast(double now, Toast& out) const {
     std::lock_guard lock(toastsMutex);
     for (const Toast& t : toasts)
-        if (now >= t.ShownAt && now < t.ShownAt + t.Duration) return t;
-    return std::nullopt;
+        if (now >= t.ShownAt && now < t.ShownAt + t.Duration) {
+            out = t;
+            return true;
+        }
+    return false;
 }
 
 std::vector<Toast> OsBridge::Toasts() const {

@@ -54,8 +54,10 @@ public:
 class OsBridge final : public host::System {
 public:
     // `store`, when given, gets one row per call and answer; it must outlive the bridge.
+    // autoPress: the profile's user presses a dialog's button (headless runs); a windowed run
+    // leaves that to the person at the window.
     explicit OsBridge(clients::SandboxTimeline& timeline, clients::EventStore* store = nullptr,
-                      clients::OsProfile profile = {});
+                      clients::OsProfile profile = {}, bool autoPress = true);
     ~OsBridge() override;
 
     // The bridge of the running program, or null (no activity to show anything over).
@@ -74,6 +76,9 @@ public:
     void ShowDialog(AlertDialog dialog);
     // The dialog on screen, without its listener; empty when none.
     std::optional<AlertDialog> OpenDialog() const;
+    // The same into a dialog the caller keeps (its strings keep their buffers); false, `out`
+    // untouched, when none is open.
+    bool CopyOpenDialog(AlertDialog& out) const;
     // The user presses the open dialog's positive button (the window, the input script, the
     // profile): on the UI thread it closes and its listener runs. Any thread.
     void PressDialogButton();
@@ -102,6 +107,8 @@ public:
 
     // The toast on screen at `now` (the unscaled clock), if any.
     std::optional<Toast> VisibleToast(double now) const;
+    // The same into a toast the caller keeps; false, `out` untouched, when none is on screen.
+    bool CopyVisibleToast(double now, Toast& out) const;
     // Every toast shown so far, in order.
     std::vector<Toast> Toasts() const;
 
@@ -111,6 +118,7 @@ public:
 private:
     clients::SandboxTimeline& timeline;
     const clients::OsProfile profile;
+    const bool autoPress;
     bool desktopOpener = false;
     mutable std::mutex toastsMutex;  // written on the UI thread, read by the window
     std::vector<Toast> toasts;

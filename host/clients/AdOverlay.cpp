@@ -79,8 +79,9 @@ bool AdOverlay::RemoveBanner(std::uint64_t id) {
 }
 
 std::optional<AdOverlay::FullScreenPanel> AdOverlay::FullScreen() const {
-    std::lock_guard lock(mutex);
-    return panel;
+    FullScreenPanel copy;
+    if (!CopyFullScreen(copy)) return std::nullopt;
+    return copy;
 }
 
 std::vector<AdOverlay::BannerView> AdOverlay::Banners() const {
@@ -93,6 +94,18 @@ std::optional<AdOverlay::BannerView> AdOverlay::Banner(std::uint64_t id) const {
     for (const BannerView& b : banners)
         if (b.Id == id) return b;
     return std::nullopt;
+}
+
+bool AdOverlay::CopyFullScreen(FullScreenPanel& out) const {
+    std::lock_guard lock(mutex);
+    if (!panel) return false;
+    out = *panel;
+    return true;
+}
+
+void AdOverlay::CopyBanners(std::vector<BannerView>& out) const {
+    std::lock_guard lock(mutex);
+    out = banners;
 }
 
 std::uint64_t ShowFullScreen(AdOverlay& overlay, SandboxThread& thread, AdOverlay::FullScreenPanel panel, FullScreenShow show) {

@@ -88,6 +88,10 @@ public:
     std::optional<FullScreenPanel> FullScreen() const;
     std::vector<BannerView> Banners() const;
     std::optional<BannerView> Banner(std::uint64_t id) const;
+    // The same into objects the caller keeps from frame to frame (the window), whose strings and
+    // vector keep their buffers. CopyFullScreen is false, `out` untouched, when no panel is up.
+    bool CopyFullScreen(FullScreenPanel& out) const;
+    void CopyBanners(std::vector<BannerView>& out) const;
 
 private:
     const bool autoClose;

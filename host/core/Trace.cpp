@@ -1,5 +1,6 @@
 #include "host/core/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -40,14 +41,14 @@ bool Trace::Close(std::string* error) {
         written = written && !out.fail();
         if (!written && error) *error = "writing the trace file " + outFile.string() + " failed; it is incomplete";
     }
-    active = keep || static_cast<bool>(observer);
+    active = Wanted();
     return written;
 }
 
 void Trace::SetKeepInMemory(bool value) {
     std::lock_guard lock(mutex);
     keep = value;
-    active = keep || out.is_open() || static_cast<bool>(observer);
+    active = Wanted();
 }
 
 void Trace::SetClock(std::int64_t f, double t, double rt) {
@@ -92,6 +93,11 @@ void Trace::Emit(std::string_view kind, nlohmann::json fields) {
         out << line << '\n';
         unflushed = true;
     }
+    if (!recent.empty()) {
+        recent[recentNext].assign(line);
+        recentNext = (recentNext + 1) % recent.size();
+        recentUsed = std::min(recentUsed + 1, recent.size());
+    }
     if (observer || keep) {
         fields["f"] = f;
         fields["t"] = t;
@@ -119,7 +125,22 @@ void Trace::ClearRecords() {
 void Trace::SetObserver(Observer o) {
     std::lock_guard lock(mutex);
     observer = std::move(o);
-    active = keep || out.is_open() || observer;
+    active = Wanted();
+}
+
+void Trace::KeepRecent(std::size_t count) {
+    std::lock_guard lock(mutex);
+    recent.assign(count, std::string());
+    recentNext = 0;
+    recentUsed = 0;
+    active = Wanted();
+}
+
+void Trace::CopyRecent(std::vector<std::string>& lines) const {
+    std::lock_guard lock(mutex);
+    lines.resize(recentUsed);
+    const std::size_t first = recentUsed < recent.size() ? 0 : recentNext;
+    for (std::size_t i = 0; i < recentUsed; ++i) lines[i].assign(recent[(first + i) % recent.size()]);
 }
 
 }  // namespace host

@@ -54,13 +54,26 @@ public:
     using Observer = std::function<void(const nlohmann::json&)>;
     void SetObserver(Observer observer);
 
+    // Keeps the last `count` records as their JSON lines, for a person watching the run (the
+    // debug overlay); 0 keeps none. Keeping them makes the trace active.
+    void KeepRecent(std::size_t count);
+    // The kept lines, oldest first, copied into `out`: its strings keep their buffers, so a
+    // frame that reads them each time allocates nothing once they are as long as they get.
+    void CopyRecent(std::vector<std::string>& out) const;
+
 private:
+    // Whether anything takes records; under the lock.
+    bool Wanted() const { return keep || out.is_open() || static_cast<bool>(observer) || !recent.empty(); }
+
     mutable std::mutex mutex;  // guards the file and the kept records (host infrastructure)
     std::ofstream out;
     std::filesystem::path outFile;
     bool keep = false;
     std::vector<nlohmann::json> kept;
     Observer observer;
+    std::vector<std::string> recent;  // a ring: the oldest line sits at recentNext once it is full
+    std::size_t recentNext = 0;
+    std::size_t recentUsed = 0;
     std::atomic<bool> active{false};
     std::atomic<bool> unflushed{false};
     std::atomic<std::int64_t> frame{0};

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <cstring>
 
 namespace host {
 
@@ -71,24 +70,6 @@ void Window::SetVSync(bool on) {
     // Adaptive sync first (a late frame is shown at once rather than a whole refresh later).
     if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
     SDL_GL_SetSwapInterval(on ? 1 : 0);
-}
-
-Picture Window::ReadFrame() const {
-    int width = 0, height = 0;
-    PixelSize(width, height);
-    Picture image(width, height);
-    if (width < 1 || height < 1) return image;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    std::vector<std::uint8_t> upsideDown(image.pixels.size());
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
-    // OpenGL's rows start at the bottom; a picture's at the top.
-    const std::size_t row = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&image.pixels[std::size_t(y) * row], &upsideDown[std::size_t(height - 1 - y) * row], row);
-    // What is on screen is opaque, whatever the frame buffer's alpha says.
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    return image;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window); }

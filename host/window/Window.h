@@ -4,14 +4,14 @@
 //
 //     std::string error;
 //     auto window = host::Window::Open({}, &error);   // null, with the reason, without a display
-//     ... draw ...; window->ReadFrame() before Present() for a screenshot; window->Present();
+//     ... draw ...; window->Present();
 //
 // Main thread only. The context stays current on the thread that opened the window.
 
 #include <memory>
 #include <string>
 
-#include "host/window/Picture.h"
+#include <cstdint>
 
 struct SDL_Window;
 
@@ -46,9 +46,7 @@ public:
 
     // Waits for the display's refresh on Present, or not (benchmarks).
     void SetVSync(bool on);
-    // The picture drawn so far into the frame not yet presented.
-    Picture ReadFrame() const;
-    // Shows the frame drawn.
+    // Shows the frame drawn (the drawing backend reads it back for pictures before this).
     void Present();
 
 private:

@@ -14,7 +14,7 @@ WindowEvents::WindowEvents(InputSystem& input, std::uint32_t windowId) : input(i
 
 void WindowEvents::SetSize(int pw, int ph, int xw, int xh) {
     pointWidth = std::max(pw, 1), pointHeight = std::max(ph, 1);
-    pixelWidth = std::max(xw, 1), pixelHeight = std::max(xh, 1);
+    screenWidth = std::max(xw, 1), screenHeight = std::max(xh, 1);
 }
 
 void WindowEvents::Pump() {
@@ -23,12 +23,12 @@ void WindowEvents::Pump() {
 }
 
 Vector2 WindowEvents::FromPoints(float x, float y) const {
-    const float sx = float(pixelWidth) / float(pointWidth), sy = float(pixelHeight) / float(pointHeight);
-    return {x * sx, float(pixelHeight) - y * sy};
+    const float sx = float(screenWidth) / float(pointWidth), sy = float(screenHeight) / float(pointHeight);
+    return {x * sx, float(screenHeight) - y * sy};
 }
 
 Vector2 WindowEvents::FromNormalised(float x, float y) const {
-    return {x * float(pixelWidth), float(pixelHeight) - y * float(pixelHeight)};
+    return {x * float(screenWidth), float(screenHeight) - y * float(screenHeight)};
 }
 
 void WindowEvents::Handle(const SDL_Event& event) {
@@ -52,16 +52,16 @@ void WindowEvents::Handle(const SDL_Event& event) {
             quitRaised = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        {
+            int pw = event.window.data1, ph = event.window.data2, xw = pw, xh = ph;
             if (SDL_Window* w = SDL_GetWindowFromID(event.window.windowID)) {
-                int pw = 0, ph = 0, xw = 0, xh = 0;
                 SDL_GetWindowSize(w, &pw, &ph);
                 SDL_GL_GetDrawableSize(w, &xw, &xh);
-                SetSize(pw, ph, xw, xh);
-            } else {
-                SetSize(event.window.data1, event.window.data2, event.window.data1, event.window.data2);
             }
-            if (onResize) onResize(pixelWidth, pixelHeight);
+            if (onResize) onResize(pw, ph, xw, xh);
+            else SetSize(pw, ph, xw, xh);
             break;
+        }
         default: break;
         }
         UpdatePause();

@@ -7,7 +7,8 @@
 // - SDL touch events are touches; each finger gets the smallest id not in use when it goes
 //   down (0 for the first, as on a phone; never 0 while the mouse holds finger 0), whatever
 //   number the touch screen's driver gave it;
-// - positions become pixels from the bottom-left corner of the drawing surface;
+// - positions become pixels of the game's screen from its bottom-left corner (the screen may be
+//   larger than the window, which shows it scaled);
 // - minimising the window or losing the focus raises the pause notification, restoring it (and
 //   having the focus) the resume one; closing the window raises quit;
 // - a tap a handler takes (a modal overlay's button) is not seen by the game: that finger or
@@ -35,14 +36,16 @@ public:
     // is always offered.
     using TapHandler = std::function<bool(Vector2 position, bool down)>;
     using KeyHandler = std::function<void(const SDL_KeyboardEvent& key)>;
-    // The drawing surface changed size, in pixels.
-    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight)>;
+    // The window changed size, in points and in pixels of its drawing surface. The handler
+    // says which screen the window now shows (SetSize); without one, the drawing surface.
+    using ResizeHandler = std::function<void(int pointWidth, int pointHeight, int pixelWidth, int pixelHeight)>;
 
     // `windowId`: events of other windows are ignored (0: every window's).
     explicit WindowEvents(InputSystem& input, std::uint32_t windowId = 0);
 
-    // The window's size in points (event coordinates) and in pixels (the screen the game sees).
-    void SetSize(int pointWidth, int pointHeight, int pixelWidth, int pixelHeight);
+    // The window's size in points (event coordinates) and the size of the screen it shows, in
+    // the screen's pixels (positions the game sees).
+    void SetSize(int pointWidth, int pointHeight, int screenWidth, int screenHeight);
     void SetTapHandler(TapHandler handler) { onTap = std::move(handler); }
     void SetKeyHandler(KeyHandler handler) { onKey = std::move(handler); }
     void SetResizeHandler(ResizeHandler handler) { onResize = std::move(handler); }
@@ -73,7 +76,7 @@ private:
 
     InputSystem& input;
     std::uint32_t windowId;
-    int pointWidth = 1, pointHeight = 1, pixelWidth = 1, pixelHeight = 1;
+    int pointWidth = 1, pointHeight = 1, screenWidth = 1, screenHeight = 1;
     TapHandler onTap;
     KeyHandler onKey;
     ResizeHandler onResize;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "app/WindowShell.h"
 #include "host/core/Log.h"
 #include "tests/prefs/TempDir.h"
@@ -13,29 +11,7 @@
 
 namespace {
 
-struct TimedEvent {
-    double at;
-    SDL_Event event;
-};
-
-SDL_Event Mouse(Uint32 type, std::uint32_t window, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window;
-        e.motion.x = x, e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.windowID = window;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x, e.button.y = y;
-    }
-    return e;
-}
-
-TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancer) {
+TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancerAndThePicturesShowTheGame) {
     host::Log::SetEchoEnabled(false);
     TempDir dir;
     std::string error;
@@ -43,21 +19,32 @@ TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancer) {
     ASSERT_TRUE(shell) << "no window: " << error;
     const std::uint32_t id = shell->Window().Id();
 
-    // Well after the start-up, when the first level takes touches: press in the middle, drag
-    // right, let go.
+    // Well after the start-up, when the first level takes touches: press low in the middle,
+    // drag right, hold still, let go. The window (540 x 960 points) shows a 1080 x 1920 screen.
     std::vector<TimedEvent> drag = {
-        {12.0, Mouse(SDL_MOUSEBUTTONDOWN, id, 270, 600)}, {12.1, Mouse(SDL_MOUSEMOTION, id, 320, 600)},
-        {12.2, Mouse(SDL_MOUSEMOTION, id, 370, 600)},     {12.3, Mouse(SDL_MOUSEMOTION, id, 420, 600)},
-        {12.6, Mouse(SDL_MOUSEBUTTONUP, id, 420, 600)}};
+        {12.0, MouseEvent(SDL_MOUSEBUTTONDOWN, id, 270, 700)}, {12.1, MouseEvent(SDL_MOUSEMOTION, id, 320, 700)},
+        {12.2, MouseEvent(SDL_MOUSEMOTION, id, 370, 700)},     {12.3, MouseEvent(SDL_MOUSEMOTION, id, 420, 700)},
+        {12.8, MouseEvent(SDL_MOUSEBUTTONUP, id, 420, 700)}};
     std::size_t next = 0;
-    shell->BeforeFrame = [&](double seconds) {
-        for (; next < drag.size() && drag[next].at <= seconds; ++next) SDL_PushEvent(&drag[next].event);
-    };
+    shell->BeforeFrame = [&](double seconds) { next = PushDue(drag, next, seconds); };
 
+    const std::vector<Shot> shots = {
+        {"splash.png", 1.5,
+         {{"the title", 60, 330, 220, 70, Yellow, 0.05},
+          {"the tip", 20, 680, 500, 50, Bright, 0.02},
+          {"the loading bar", 100, 760, 360, 16, Bright, 0.03}}},
+        {"level.png", 9,
+         {{"the lancer", 255, 750, 30, 50, Orange, 0.3},
+          {"the enemy", 230, 300, 80, 120, Red, 0.2},
+          {"the tutorial hint", 100, 785, 340, 30, Bright, 0.05},
+          {"the level label", 200, 25, 140, 40, Bright, 0.05}}},
+        // Held still after the drag: the lancer lies tilted to the right of where it stood.
+        {"aim.png", 12.5, {{"the lancer turned right", 287, 757, 10, 15, Orange, 0.3}}},
+    };
     app::RunSettings settings = ScratchSettings(dir.Path());
     app::WindowPlayOptions options;
     options.quitAfter = 14;
-    options.screenshots = {{(dir.Path() / "splash.png").string(), 1.5}, {(dir.Path() / "level.png").string(), 11.5}};
+    for (const Shot& shot : shots) options.screenshots.push_back({(dir.Path() / shot.file).string(), shot.at});
     ASSERT_EQ(shell->Run(settings, options), 0);
     EXPECT_EQ(next, drag.size());
 
@@ -67,17 +54,12 @@ TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancer) {
     EXPECT_EQ(lancer[1]["value"], "Moving");
     ASSERT_EQ(lancer[2]["op"], "launch");
     const float heading = lancer[2]["heading"];
-    EXPECT_GT(heading, 270) << "turned right from straight up";
+    EXPECT_GT(heading, 180) << "turned right (clockwise) from straight up";
     EXPECT_LT(heading, 359);
     // The launch comes with the release, not before.
-    EXPECT_GE(double(lancer[2]["rt"]), 12.6);
+    EXPECT_GE(double(lancer[2]["rt"]), 12.8);
 
-    for (const char* name : {"splash.png", "level.png"}) {
-        auto picture = host::ReadPng(dir.Path() / name, &error);
-        ASSERT_TRUE(picture) << error;
-        EXPECT_EQ(picture->width, host::WindowOptions::DEFAULT_WIDTH);
-        EXPECT_EQ(picture->height, host::WindowOptions::DEFAULT_HEIGHT);
-    }
+    CheckShots(dir.Path(), shots);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/RunSettings.h"
 #include "host/window/Picture.h"
+#include "host/window/Window.h"
 
 // A run's settings with its data and trace in `dir`, on the source tree's content.
 app::RunSettings ScratchSettings(const std::filesystem::path& dir);
@@ -27,3 +30,34 @@ double Share(const host::Picture& p, int x0, int y0, int w, int h, Test test) {
 }
 // How many distinct colours a picture holds (a blank frame has one).
 std::size_t DistinctColours(const host::Picture& p);
+
+inline bool Bright(host::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+inline bool Yellow(host::Rgba c) { return c.r > 200 && c.g > 150 && c.b < 140; }
+inline bool Orange(host::Rgba c) { return c.r > 150 && c.g > 90 && c.b < 60; }
+inline bool Red(host::Rgba c) { return c.r > 120 && c.g < 90 && c.b < 90; }
+inline bool Blue(host::Rgba c) { return c.b > 180 && c.r < 80 && c.g > 80 && c.g < 160; }
+
+// What must be on a picture: a share of a region's pixels (window pixels, top left) of a colour.
+struct Expect {
+    const char* what;
+    int x, y, w, h;
+    bool (*colour)(host::Rgba);
+    double atLeast;
+};
+struct Shot {
+    const char* file;
+    double at;
+    std::vector<Expect> expected;
+};
+// Reads each shot from `dir` and checks it is the window's size, not blank, and shows what it must.
+void CheckShots(const std::filesystem::path& dir, const std::vector<Shot>& shots);
+
+// A mouse event of the left button (down, up or motion) at a window's point, as SDL sends it.
+SDL_Event MouseEvent(Uint32 type, std::uint32_t window, int x, int y);
+struct TimedEvent {
+    double at;  // seconds since the run began
+    SDL_Event event;
+};
+// Pushes the events from `next` on that are due by `seconds` into SDL's queue; returns the
+// first one not yet due.
+std::size_t PushDue(std::vector<TimedEvent>& events, std::size_t next, double seconds);

@@ -31,8 +31,12 @@ private:
     SandboxConsent& owner;
 };
 
-SandboxConsent::SandboxConsent(SandboxTimeline& timeline, EventStore& store, ConsentProfile p, std::string id)
-    : profile(std::move(p)), deviceId(std::move(id)), worker(CLIENT, store, "consent"), thread(timeline, "consent") {
+SandboxConsent::SandboxConsent(SandboxTimeline& timeline, EventStore& store, ConsentProfile p, std::string id, bool answers)
+    : profile(std::move(p)),
+      deviceId(std::move(id)),
+      worker(CLIENT, store, "consent"),
+      autoAnswer(answers),
+      thread(timeline, "consent") {
     Services::Bind(static_cast<ConsentClient*>(this));
 }
 
@@ -109,22 +113,54 @@ void SandboxConsent::ShowForm(ConsentCallback onDismissed) {
         });
         return;
     }
-    // The user answers after a while; the answer is stored by the main thread, then reported
-    // from the platform's thread.
-    thread.After(profile.AnswerDelay, [this, onDismissed = std::move(onDismissed)]() mutable {
-        ToMainThread([this, onDismissed = std::move(onDismissed)]() mutable {
-            const std::string purposes = profile.PurposeConsents();
-            const bool applies = gdprApplies.load(std::memory_order_acquire);
-            DefaultPreferences::SetString(PURPOSE_CONSENTS, purposes);
-            DefaultPreferences::SetInt(GDPR_APPLIES, applies ? 1 : 0);
-            status.store(ConsentStatus::Obtained, std::memory_order_release);
-            worker.Record("writePreferences", "", [purposes, applies] {
-                return nlohmann::json{{PURPOSE_CONSENTS, purposes}, {GDPR_APPLIES, applies ? 1 : 0}};
-            });
-            thread.After(SandboxThread::SOON, [this, onDismissed = std::move(onDismissed)] {
-                Answer("consentFormDismissed", {{"error", nullptr}, {"status", ConsentStatusName(GetConsentStatus())}});
-                onDismissed(std::nullopt);
-            });
+    std::uint64_t serial;
+    {
+        std::lock_guard lock(formMutex);
+        waitingForm = std::move(onDismissed);
+        serial = ++formSerial;
+    }
+    // The profile's user answers after a while.
+    if (autoAnswer) thread.After(profile.AnswerDelay, [this, serial] { Dismiss(serial, profile.PurposeConsents()); });
+}
+
+bool SandboxConsent::FormShown() const {
+    std::lock_guard lock(formMutex);
+    return static_cast<bool>(waitingForm);
+}
+
+bool SandboxConsent::AnswerForm(const std::string& purposes) {
+    if (purposes.size() != PURPOSE_COUNT || purposes.find_first_not_of("01") != std::string::npos) return false;
+    std::uint64_t serial;
+    {
+        std::lock_guard lock(formMutex);
+        if (!waitingForm) return false;
+        serial = formSerial;
+    }
+    worker.Record("answerConsentForm", "", [purposes] { return nlohmann::json{{PURPOSE_CONSENTS, purposes}}; });
+    Dismiss(serial, purposes);
+    return true;
+}
+
+void SandboxConsent::Dismiss(std::uint64_t serial, std::string purposes) {
+    ConsentCallback onDismissed;
+    {
+        std::lock_guard lock(formMutex);
+        if (!waitingForm || serial != formSerial) return;
+        onDismissed = std::move(waitingForm);
+        waitingForm = nullptr;
+    }
+    // The answer is stored by the main thread, then reported from the platform's thread.
+    ToMainThread([this, purposes = std::move(purposes), onDismissed = std::move(onDismissed)]() mutable {
+        const bool applies = gdprApplies.load(std::memory_order_acquire);
+        DefaultPreferences::SetString(PURPOSE_CONSENTS, purposes);
+        DefaultPreferences::SetInt(GDPR_APPLIES, applies ? 1 : 0);
+        status.store(ConsentStatus::Obtained, std::memory_order_release);
+        worker.Record("writePreferences", "", [purposes, applies] {
+            return nlohmann::json{{PURPOSE_CONSENTS, purposes}, {GDPR_APPLIES, applies ? 1 : 0}};
+        });
+        thread.After(SandboxThread::SOON, [this, onDismissed = std::move(onDismissed)] {
+            Answer("consentFormDismissed", {{"error", nullptr}, {"status", ConsentStatusName(GetConsentStatus())}});
+            onDismissed(std::nullopt);
         });
     });
 }
