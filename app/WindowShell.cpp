@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "app/overlays/DebugOverlay.h"
 #include "app/overlays/ServiceOverlays.h"
+#include "host/audio/AudioSystem.h"
 #include "host/audio/SdlAudioBackend.h"
 #include "host/clients/haptics/SdlGameControllers.h"
 #include "host/core/Log.h"
@@ -124,8 +125,11 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         backends.render = std::move(timed);
         std::string whyNot;
         backends.audio = host::SdlAudioBackend::Open(whyNot);
-        if (!backends.audio) host::Log::Warning("no sound: " + whyNot);
+        const std::string sound = backends.audio ? std::string("sound on SDL's ") + SDL_GetCurrentAudioDriver() + " audio driver"
+                                                 : "no sound: " + whyNot;
         Session session(settings, Session::Clock::Real, std::move(backends));
+        // Said once the session's trace is open, so that a run's trace tells whether it was heard.
+        host::Log::Write(session.Host().GetSystem<host::AudioSystem>()->Null() ? host::LogLevel::Warning : host::LogLevel::Info, sound);
         if (auto rumble = host::clients::OpenControllerRumble(whyNot)) session.Haptics().SetRumble(std::move(rumble));
         else host::Log::Warning("no controller rumble: " + whyNot);
 

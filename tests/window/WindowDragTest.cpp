@@ -60,6 +60,13 @@ TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancerAndThePicturesS
     EXPECT_GE(double(lancer[2]["rt"]), 12.8);
 
     CheckShots(dir.Path(), shots);
+
+    // The sound device opened: SDL's silent driver where the machine has none (as in CI).
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string heard = std::string("sound on SDL's ") + (driver ? driver : "");
+    const auto logs = TraceRecords(settings.traceFile, "log");
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const auto& r) { return std::string(r["text"]).starts_with(heard); }))
+        << "no \"" << heard << "...\" line in the trace";
 }
 
 }  // namespace
