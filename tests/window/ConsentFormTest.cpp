@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/WindowShell.h"
-#include "host/core/Log.h"
-#include "tests/prefs/TempDir.h"
 #include "tests/window/WindowedRun.h"
 
 namespace {
 
-TEST(WindowedConsent, TheFormCoversTheGameAndAClickOnAcceptAllAnswersIt) {
-    host::Log::SetEchoEnabled(false);
-    TempDir dir;
+TEST_F(WindowedTest, TheConsentFormCoversTheGameAndAClickOnAcceptAllAnswersIt) {
     std::string error;
-    auto shell = app::WindowShell::Open({}, &error);
-    ASSERT_TRUE(shell) << "no window: " << error;
-    const std::uint32_t id = shell->Window().Id();
 
     // "Accept all" spans the form's width just above its other two buttons.
-    std::vector<TimedEvent> click = {{3.0, MouseEvent(SDL_MOUSEBUTTONDOWN, id, 270, 834)},
-                                     {3.1, MouseEvent(SDL_MOUSEBUTTONUP, id, 270, 834)}};
+    std::vector<TimedEvent> click = {{3.0, MouseEvent(SDL_MOUSEBUTTONDOWN, window, 270, 834)},
+                                     {3.1, MouseEvent(SDL_MOUSEBUTTONUP, window, 270, 834)}};
     std::size_t next = 0;
     shell->BeforeFrame = [&](double seconds) { next = PushDue(click, next, seconds); };
 

@@ -4,27 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/WindowShell.h"
-#include "host/core/Log.h"
-#include "tests/prefs/TempDir.h"
 #include "tests/window/WindowedRun.h"
 
 namespace {
 
-TEST(WindowedGame, AMouseDragInTheWindowTurnsAndLaunchesTheLancerAndThePicturesShowTheGame) {
-    host::Log::SetEchoEnabled(false);
-    TempDir dir;
-    std::string error;
-    auto shell = app::WindowShell::Open({}, &error);
-    ASSERT_TRUE(shell) << "no window: " << error;
-    const std::uint32_t id = shell->Window().Id();
+TEST_F(WindowedTest, AMouseDragInTheWindowTurnsAndLaunchesTheLancerAndThePicturesShowTheGame) {
 
     // Well after the start-up, when the first level takes touches: press low in the middle,
     // drag right, hold still, let go. The window (540 x 960 points) shows a 1080 x 1920 screen.
     std::vector<TimedEvent> drag = {
-        {12.0, MouseEvent(SDL_MOUSEBUTTONDOWN, id, 270, 700)}, {12.1, MouseEvent(SDL_MOUSEMOTION, id, 320, 700)},
-        {12.2, MouseEvent(SDL_MOUSEMOTION, id, 370, 700)},     {12.3, MouseEvent(SDL_MOUSEMOTION, id, 420, 700)},
-        {12.8, MouseEvent(SDL_MOUSEBUTTONUP, id, 420, 700)}};
+        {12.0, MouseEvent(SDL_MOUSEBUTTONDOWN, window, 270, 700)}, {12.1, MouseEvent(SDL_MOUSEMOTION, window, 320, 700)},
+        {12.2, MouseEvent(SDL_MOUSEMOTION, window, 370, 700)},     {12.3, MouseEvent(SDL_MOUSEMOTION, window, 420, 700)},
+        {12.8, MouseEvent(SDL_MOUSEBUTTONUP, window, 420, 700)}};
     std::size_t next = 0;
     shell->BeforeFrame = [&](double seconds) { next = PushDue(drag, next, seconds); };
 

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 #include "app/RunSettings.h"
+#include "app/WindowShell.h"
+#include "host/core/Log.h"
+#include "tests/prefs/TempDir.h"
 #include "host/window/Picture.h"
 #include "host/window/Window.h"
 
@@ -61,3 +67,19 @@ struct TimedEvent {
 // Pushes the events from `next` on that are due by `seconds` into SDL's queue; returns the
 // first one not yet due.
 std::size_t PushDue(std::vector<TimedEvent>& events, std::size_t next, double seconds);
+
+// A test with a fresh window (540 x 960) and a scratch folder.
+class WindowedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Log::SetEchoEnabled(false);
+        std::string error;
+        shell = app::WindowShell::Open({}, &error);
+        ASSERT_TRUE(shell) << "no window: " << error;
+        window = shell->Window().Id();
+    }
+
+    TempDir dir;
+    std::unique_ptr<app::WindowShell> shell;
+    std::uint32_t window = 0;  // SDL's id of the window, for the events sent to it
+};
