@@ -33,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 // The window's refresh when the game sets no target frame rate.
 constexpr int DEFAULT_FRAME_RATE = 60;
+// How long a paused run sleeps at most between looks at the window (a quit, a timed screenshot).
+constexpr int PAUSED_WAIT_MS = 100;
 
 // Times the drawing of each frame for the benchmark's share spent drawing.
 class TimedRenderBackend final : public host::RenderBackend {
@@ -223,7 +225,10 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 }
             }
             if (options.quitAfter && elapsed + 1e-9 >= *options.quitAfter) session.Quit();
-            if (!options.bench) {
+            if (events.Paused()) {
+                // Minimised or in the background: nothing to draw until the window comes back.
+                SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+            } else if (!options.bench) {
                 const int target = host::Application::targetFrameRate();
                 pacer.Wait(target > 0 ? target : DEFAULT_FRAME_RATE);
             }
