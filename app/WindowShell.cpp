@@ -58,7 +58,7 @@ struct Bench {
     static constexpr int MEASURED_FRAMES = 600;
     int frames = -WARM_UP_FRAMES;
     Clock::time_point start;
-    double drawSeconds = 0;  // drawing and presenting, over the measured frames
+    double drawSeconds = 0, presentSeconds = 0;  // over the measured frames
 };
 
 // The window shows the game's screen scaled: a phone's width of pixels (the content is laid out
@@ -212,13 +212,17 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 const auto frameEnd = Clock::now();
                 if (options.bench && session.Host().ActiveScene() == 1) {
                     if (bench.frames == 0) bench.start = frameStart;
-                    if (bench.frames >= 0)
-                        bench.drawSeconds += drawing.seconds + std::chrono::duration<double>(frameEnd - presentStart).count();
+                    if (bench.frames >= 0) {
+                        bench.drawSeconds += drawing.seconds;
+                        bench.presentSeconds += std::chrono::duration<double>(frameEnd - presentStart).count();
+                    }
                     if (++bench.frames == Bench::MEASURED_FRAMES) {
                         const double total = std::chrono::duration<double>(frameEnd - bench.start).count();
-                        std::printf("lancer play --bench: %d x %d, %s: %.1f frames per second, %.2f ms a frame, %.0f %% of it drawing\n",
-                                    pixelW, pixelH, window->RendererName().c_str(), bench.frames / total,
-                                    1000 * total / bench.frames, 100 * bench.drawSeconds / total);
+                        std::printf("lancer play --bench: %d x %d, %s: %.1f frames per second, %.2f ms a frame, "
+                                    "%.0f %% of it drawing (%.0f %% issuing the draw calls, %.0f %% while the driver draws and presents them)\n",
+                                    view.pixelWidth, view.pixelHeight, window->RendererName().c_str(), bench.frames / total,
+                                    1000 * total / bench.frames, 100 * (bench.drawSeconds + bench.presentSeconds) / total,
+                                    100 * bench.drawSeconds / total, 100 * bench.presentSeconds / total);
                         std::fflush(stdout);
                         session.Quit();
                     }
