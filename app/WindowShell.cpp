@@ -110,7 +110,12 @@ std::unique_ptr<WindowShell> WindowShell::Open(const host::WindowOptions& option
     return std::unique_ptr<WindowShell>(new WindowShell(std::move(window)));
 }
 
-WindowShell::~WindowShell() = default;
+WindowShell::~WindowShell() {
+    window.reset();
+    // The shell started SDL; what its parts left running (the bus it talks to the desktop on)
+    // ends with it.
+    SDL_Quit();
+}
 
 int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
     try {
