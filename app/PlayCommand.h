@@ -1,5 +1,6 @@
 #pragma once
-// `lancer play`: the game for a person. Where no window can open, the headless demo runs.
+// `lancer play`: the game for a person, in a window. Where no window can open, it says so and
+// runs the headless demo instead.
 
 #include <CLI/CLI.hpp>
 

@@ -73,7 +73,8 @@ std::string Kind(const nlohmann::json& value) {
 }
 
 void ReadScreen(const nlohmann::json& screen, const std::string& where, ScreenSettings& out, ConfigCheck& check) {
-    if (!screen.is_object()) return check.Refuse(where, "expected an object {\"width\", \"height\", \"dpi\", \"safeArea\"}; found " + Kind(screen));
+    if (!screen.is_object())
+        return check.Refuse(where, "expected an object {\"width\", \"height\", \"dpi\", \"safeArea\", \"notch\", \"homeIndicator\"}; found " + Kind(screen));
     for (const auto& [key, value] : screen.items()) {
         const std::string at = where + "." + key;
         if (key == "width" || key == "height") {
@@ -94,8 +95,12 @@ void ReadScreen(const nlohmann::json& screen, const std::string& where, ScreenSe
             if (!numbers || value[2].get<float>() < 0 || value[3].get<float>() < 0)
                 check.Refuse(at, "expected [x, y, width, height] in pixels, width and height 0 or more; found " + Kind(value));
             else out.safeArea = std::array<float, 4>{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+        } else if (key == "notch" || key == "homeIndicator") {
+            if (!value.is_number() || !(value.get<double>() >= 0) || !(value.get<double>() <= 100000))
+                check.Refuse(at, "expected a number of pixels from 0 to 100000; found " + Kind(value));
+            else (key == "notch" ? out.notch : out.homeIndicator) = value.get<float>();
         } else {
-            check.Warn(at, "unknown member ignored (known: width, height, dpi, safeArea)");
+            check.Warn(at, "unknown member ignored (known: width, height, dpi, safeArea, notch, homeIndicator)");
         }
     }
 }
@@ -181,6 +186,8 @@ void RunSettings::Resolve() {
         const std::string path = s.substr(0, eq), value = s.substr(eq + 1);
         if (path.rfind("device.", 0) == 0) {
             AddDeviceOverride(where, path.substr(7), host::ParseOverrideValue(value), deviceOverrides, check);
+        } else if (path.rfind("screen.", 0) == 0) {
+            ReadScreen(nlohmann::json{{path.substr(7), host::ParseOverrideValue(value)}}, "--set screen", screen, check);
         } else if (path.rfind("sandbox.", 0) == 0) {
             try {
                 SetSandboxValue(config, path, host::ParseOverrideValue(value));

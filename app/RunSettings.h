@@ -21,11 +21,15 @@ struct DeviceOverride {
     nlohmann::json value;
 };
 
-// The config's "screen": what is given replaces the default.
+// The config's "screen" (or --set screen.<name>=VALUE): what is given replaces the default.
+// A window's screen is its drawing surface, whatever width and height say.
 struct ScreenSettings {
     std::optional<int> width, height;           // pixels
     std::optional<float> dpi;
     std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in pixels
+    // A phone's notch and home indicator: pixels at the top and at the bottom kept out of the
+    // safe area, at any screen size (an explicit safeArea wins over them).
+    std::optional<float> notch, homeIndicator;
 };
 
 struct RunSettings {

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -26,7 +27,7 @@
 
 namespace app {
 
-Session::Session(const RunSettings& settings, Clock clock) {
+Session::Session(const RunSettings& settings, Clock clock, SessionBackends backends) : screen(settings.screen) {
     host::clients::SetThreadName("main");
     host::Trace::SetCurrent(&trace);
     if (!settings.traceFile.empty()) {
@@ -51,15 +52,17 @@ Session::Session(const RunSettings& settings, Clock clock) {
     options.seed = settings.seed;
     options.overrides = settings.contentOverrides;
     host = std::make_unique<host::Host>(options);
-    ApplyScreen(settings.screen);
+    ApplyScreen();
     // Systems in the order the frame calls them: the sandbox clients' answers that are due
     // come first, then the frame's input.
     auto& timeline = host->AddSystem<host::clients::SandboxTimeline>(clock == Clock::Virtual);
     input = &host->AddSystem<host::InputSystem>(*host);
     host->AddSystem<host::EventSystem>();
     host->AddSystem<host::PhysicsWorld>();
-    host->AddSystem<host::AudioSystem>();
-    host->AddSystem<host::RenderSystem>();
+    if (backends.audio) host->AddSystem<host::AudioSystem>(std::move(backends.audio));
+    else host->AddSystem<host::AudioSystem>();
+    if (backends.render) host->AddSystem<host::RenderSystem>(std::move(backends.render));
+    else host->AddSystem<host::RenderSystem>();
     const nlohmann::json sandbox = settings.config.contains("sandbox") ? settings.config["sandbox"] : nlohmann::json::object();
     const host::clients::SandboxProfile profile = host::clients::SandboxProfile::FromJson(sandbox);
     auto& analytics = host->AddSystem<host::clients::SandboxAnalyticsClients>(settings.dataDir, profile);
@@ -81,11 +84,22 @@ Session::Session(const RunSettings& settings, Clock clock) {
     max = std::make_unique<host::clients::SandboxMax>(timeline, analytics.Store(), overlay, profile.Max);
 }
 
-void Session::ApplyScreen(const ScreenSettings& screen) {
-    host::Screen::SetResolution(screen.width.value_or(host::Screen::DEFAULT_WIDTH),
-                                screen.height.value_or(host::Screen::DEFAULT_HEIGHT));
+void Session::ApplyScreen() {
     host::Screen::SetDpi(screen.dpi.value_or(host::Screen::DEFAULT_DPI));
-    if (const auto& a = screen.safeArea) host::Screen::SetSafeArea({(*a)[0], (*a)[1], (*a)[2], (*a)[3]});
+    SetScreenSize(screen.width.value_or(host::Screen::DEFAULT_WIDTH), screen.height.value_or(host::Screen::DEFAULT_HEIGHT));
+}
+
+void Session::SetScreenSize(int width, int height) {
+    host::Screen::SetResolution(width, height);
+    if (const auto& a = screen.safeArea) {
+        host::Screen::SetSafeArea({(*a)[0], (*a)[1], (*a)[2], (*a)[3]});
+    } else if (screen.notch || screen.homeIndicator) {
+        // Insets larger than the screen leave an empty safe area, never a negative one.
+        const float h = float(host::Screen::height());
+        const float top = std::min(screen.notch.value_or(0.f), h);
+        const float bottom = std::min(screen.homeIndicator.value_or(0.f), h - top);
+        host::Screen::SetSafeArea({0, bottom, float(host::Screen::width()), h - top - bottom});
+    }
 }
 
 Session::~Session() { End(); }

@@ -9,6 +9,8 @@
 #include "app/RunSettings.h"
 #include "host/clients/haptics/SandboxHaptics.h"
 #include "host/clients/max/SandboxMax.h"
+#include "host/audio/AudioBackend.h"
+#include "host/render/RenderBackend.h"
 #include "host/core/Host.h"
 #include "host/core/Trace.h"
 #include "host/device/DeviceFacts.h"
@@ -20,6 +22,12 @@ class InputSystem;
 
 namespace app {
 
+// Where a run's picture and sound go. Null members keep the null backends (headless).
+struct SessionBackends {
+    std::unique_ptr<host::RenderBackend> render;
+    std::unique_ptr<host::AudioBackend> audio;
+};
+
 class Session {
 public:
     // How the run's clock goes: a virtual clock (headless: fixed frame times, the sandbox
@@ -27,7 +35,7 @@ public:
     enum class Clock { Virtual, Real };
 
     // Throws std::runtime_error with a message for the user when the run cannot start.
-    explicit Session(const RunSettings& settings, Clock clock = Clock::Virtual);
+    explicit Session(const RunSettings& settings, Clock clock = Clock::Virtual, SessionBackends backends = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -36,6 +44,11 @@ public:
     host::Trace& Trace() { return trace; }
     host::DeviceFacts& Device() { return device; }
     host::InputSystem& Input() { return *input; }
+    host::clients::SandboxHaptics& Haptics() { return haptics; }
+
+    // The screen became this size (a window was resized): the safe area follows the config's
+    // notch and home indicator, or stays the config's own.
+    void SetScreenSize(int width, int height);
 
     // Loads the first scene.
     bool Start();
@@ -47,7 +60,9 @@ public:
     bool End(std::string* traceError = nullptr);
 
 private:
-    void ApplyScreen(const ScreenSettings& screen);
+    void ApplyScreen();
+
+    ScreenSettings screen;
 
     host::Trace trace;
     std::unique_ptr<host::PrefsStore> prefs;

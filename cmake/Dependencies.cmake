@@ -9,6 +9,7 @@ find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 find_package(OpenGL REQUIRED)
+find_package(PNG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 # cpp-httplib ships a compiled library and a pkg-config file, no CMake config.

@@ -7,7 +7,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libglm-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libgl-dev libgl1-mesa-dri xvfb xauth
+  libgl-dev libgl1-mesa-dri libpng-dev xvfb xauth
 )
 
 missing=()

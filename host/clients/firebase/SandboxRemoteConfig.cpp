@@ -78,8 +78,10 @@ void SandboxRemoteConfig::Answer(const std::string& event, nlohmann::json outcom
 
 void SandboxRemoteConfig::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     worker.Record("checkDependencies", "", [] { return nlohmann::json::object(); });
-    thread.After(profile.Latency, [this, continuation = std::move(continuation)] {
-        ToMainThread([this, continuation] {
+    // The continuation (and what it holds of the main thread's objects) moves on to the main
+    // thread, where it runs and is let go; the worker keeps no copy of it.
+    thread.After(profile.Latency, [this, continuation = std::move(continuation)]() mutable {
+        ToMainThread([this, continuation = std::move(continuation)] {
             Answer("checkDependencies", {{"status", DependencyStatusName(profile.Dependency)}});
             continuation(profile.Dependency);
         });
@@ -93,8 +95,8 @@ void SandboxRemoteConfig::SetLogLevel(FirebaseLogLevel level) {
 
 void SandboxRemoteConfig::SetDefaultsAsync(const Defaults& values, Continuation continuation) {
     worker.Record("setDefaults", "", [values] { return nlohmann::json{{"count", values.size()}, {"defaults", PairsJson(values)}}; });
-    thread.After(profile.Latency, [this, values, continuation = std::move(continuation)] {
-        ToMainThread([this, values, continuation] {
+    thread.After(profile.Latency, [this, values, continuation = std::move(continuation)]() mutable {
+        ToMainThread([this, values, continuation = std::move(continuation)] {
             defaults.clear();
             for (auto& [k, v] : values) defaults[k] = v;
             Answer("setDefaults", {{"outcome", "success"}, {"count", values.size()}});
@@ -140,11 +142,11 @@ void SandboxRemoteConfig::FetchAsync(double cacheExpirationSeconds, Continuation
     worker.Record("fetch", "", [cacheExpirationSeconds] { return nlohmann::json{{"cacheExpiration", cacheExpirationSeconds}}; });
     const bool cached = info.LastFetchStatus == FetchStatus::Success && cacheExpirationSeconds > 0 &&
                         WallClock() - info.FetchTime < cacheExpirationSeconds;
-    thread.After(profile.Latency, [this, cached, continuation = std::move(continuation)] {
+    thread.After(profile.Latency, [this, cached, continuation = std::move(continuation)]() mutable {
         // The server is asked here, on the client's thread; the answer lands on the main one.
         FetchAnswer answer = cached ? FetchAnswer{FetchOutcome::Success, {}, {}} : AskServer();
         const double at = WallClock();
-        ToMainThread([this, cached, at, answer = std::move(answer), continuation] {
+        ToMainThread([this, cached, at, answer = std::move(answer), continuation = std::move(continuation)] {
             TaskResult result;
             nlohmann::json outcome;
             switch (answer.outcome) {
@@ -183,8 +185,10 @@ void SandboxRemoteConfig::FetchAsync(double cacheExpirationSeconds, Continuation
 
 void SandboxRemoteConfig::ActivateAsync(Continuation continuation) {
     worker.Record("activate", "", [] { return nlohmann::json::object(); });
-    thread.After(profile.Latency, [this, continuation = std::move(continuation)] {
-        ToMainThread([this, continuation] {
+    // The continuation (and what it holds of the main thread's objects) moves on to the main
+    // thread, where it runs and is let go; the worker keeps no copy of it.
+    thread.After(profile.Latency, [this, continuation = std::move(continuation)]() mutable {
+        ToMainThread([this, continuation = std::move(continuation)] {
             const bool changed = active != fetched;
             active = fetched;
             Answer("activate", {{"outcome", "success"}, {"activated", changed}, {"values", active.size()}});

@@ -1,0 +1,50 @@
+#pragma once
+// `lancer play` in a window: a Session on the real clock, drawn into the window, its sound on
+// the sound card, the mouse or touch screen as the finger, at the target frame rate. It takes
+// the pictures asked for, ends when asked to, and measures the drawing when benchmarking.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/RunSettings.h"
+#include "host/window/Window.h"
+
+namespace app {
+
+struct Screenshot {
+    std::string file;  // PNG
+    double at = 0;     // seconds of real time since the run began
+};
+
+struct WindowPlayOptions {
+    std::vector<Screenshot> screenshots;
+    std::optional<double> quitAfter;  // seconds of real time
+    std::string inputFile;            // touches and lifecycle events at real-time seconds
+    // Frames per second of the first level once it plays, as fast as the window draws; the
+    // figures are printed and the run ends.
+    bool bench = false;
+};
+
+class WindowShell {
+public:
+    // Null when no window can open (no display, no OpenGL 3.3); `error` says why.
+    static std::unique_ptr<WindowShell> Open(const host::WindowOptions& options, std::string* error);
+    ~WindowShell();
+
+    host::Window& Window() { return *window; }
+    // Runs one game in the window until it quits; returns the exit code. Resolves `settings`.
+    int Run(RunSettings& settings, const WindowPlayOptions& options);
+
+    // Called at the start of every frame with the real seconds since the run began, before the
+    // window's events are read (tests push SDL events from here).
+    std::function<void(double seconds)> BeforeFrame;
+
+private:
+    explicit WindowShell(std::unique_ptr<host::Window> window) : window(std::move(window)) {}
+    std::unique_ptr<host::Window> window;
+};
+
+}  // namespace app
