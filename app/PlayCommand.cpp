@@ -64,6 +64,7 @@ CLI::App* AddPlayCommand(CLI::App& root, RunSettings& settings) {
     CLI::Option* quit = play->add_option("--quit-after", quitAfter, "End the run after this many seconds")->check(Seconds());
     play->add_option("--input", playOptions.inputFile, "JSON timeline of touches and lifecycle events, at seconds since the start")
         ->check(CLI::ExistingFile);
+    play->add_flag("--autoplay", playOptions.autoplay, "A demo that plays itself: the autoplay bot aims and launches");
     play->add_flag("--bench", playOptions.bench, "Measure the frames per second of the first level, print them and end");
     play->callback([&settings, quit] {
         if (screenshotFiles.size() != screenshotTimes.size())
@@ -90,6 +91,7 @@ CLI::App* AddPlayCommand(CLI::App& root, RunSettings& settings) {
             SimOptions demo;
             demo.seconds = 10;
             demo.inputFile = playOptions.inputFile;
+            demo.autoplay = playOptions.autoplay;
             throw CLI::RuntimeError(RunSim(settings, demo));
         }
         throw CLI::RuntimeError(shell->Run(settings, playOptions));

@@ -69,8 +69,9 @@ Session::Session(const RunSettings& settings, Clock clock, SessionBackends backe
     // Firebase application and Remote Config; the operating-system bridge (toasts).
     host->AddSystem<host::clients::SandboxRemoteConfig>(timeline, analytics.Store(), profile.Firebase);
     // On a virtual clock the profile's user answers what the services put on screen (a dialog,
-    // the review card, the consent form, a full-screen ad); in a window the person does.
-    const bool answersItself = clock == Clock::Virtual;
+    // the review card, the consent form, a full-screen ad); in a window the person does, unless
+    // the window plays a demo.
+    const bool answersItself = clock == Clock::Virtual || backends.answersItself;
     auto& bridge = host->AddSystem<host::android::OsBridge>(timeline, &analytics.Store(), profile.Os, answersItself);
     bridge.SetDesktopOpener(clock == Clock::Real);
     host->AddSystem<host::clients::SandboxReview>(timeline, analytics.Store(), profile.Review, answersItself);

@@ -26,6 +26,9 @@ namespace app {
 struct SessionBackends {
     std::unique_ptr<host::RenderBackend> render;
     std::unique_ptr<host::AudioBackend> audio;
+    // What the services put on screen (a dialog, the review card, the consent form, a
+    // full-screen ad) is answered by the profile's user instead of a person: a window's demo.
+    bool answersItself = false;
 };
 
 class Session {

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "app/AutoplayBot.h"
 #include "app/Session.h"
 #include "app/overlays/DebugOverlay.h"
 #include "app/overlays/ServiceOverlays.h"
@@ -134,6 +136,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         backends.audio = host::SdlAudioBackend::Open(whyNot);
         const std::string sound = backends.audio ? std::string("sound on SDL's ") + SDL_GetCurrentAudioDriver() + " audio driver"
                                                  : "no sound: " + whyNot;
+        backends.answersItself = options.autoplay;
         Session session(settings, Session::Clock::Real, std::move(backends));
         // Said once the session's trace is open, so that a run's trace tells whether it was heard.
         host::Log::Write(session.Host().GetSystem<host::AudioSystem>()->Null() ? host::LogLevel::Warning : host::LogLevel::Info, sound);
@@ -178,6 +181,8 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile))
             host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
         if (!session.Start()) return 1;
+        std::optional<AutoplayBot> bot;
+        if (options.autoplay) bot.emplace(session.Host(), session.Input(), settings.seed);
         host::Log::Info("window " + std::to_string(pixelW) + " x " + std::to_string(pixelH) + " pixels showing the " +
                         std::to_string(view.screenWidth) + " x " + std::to_string(view.screenHeight) +
                         " screen, drawn by " + window->RendererName());
@@ -194,6 +199,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
             const double elapsed = session.Host().Clocks().realtime + dt;
             if (BeforeFrame) BeforeFrame(elapsed);
             events.Pump();
+            if (bot) bot->BeforeFrame(dt);
 
             const auto frameStart = Clock::now();
             drawing.seconds = 0;
@@ -249,6 +255,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 ++failures;
             }
         session.Quit();
+        bot.reset();  // it holds the session's input
         if (std::string error; !session.End(&error)) {
             std::cerr << "lancer play: " << error << '\n';
             return 1;

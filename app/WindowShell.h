@@ -26,6 +26,8 @@ struct WindowPlayOptions {
     // Frames per second of the first level once it plays, as fast as the window draws; the
     // figures are printed and the run ends.
     bool bench = false;
+    // The autoplay bot plays through the window's input, and the services answer themselves.
+    bool autoplay = false;
 };
 
 class WindowShell {
