@@ -8,6 +8,9 @@ find_package(CLI11 REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+# SDL's targets define _REENTRANT for their users; defined everywhere, every target can reuse
+# the shared precompiled headers (a header compiled without it is refused where it is set).
+add_compile_definitions(_REENTRANT)
 find_package(OpenGL REQUIRED)
 find_package(PNG REQUIRED)
 find_package(GTest REQUIRED)
