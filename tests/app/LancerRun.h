@@ -3,6 +3,7 @@
 // code and both output streams.
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ struct LancerRun {
 
     // Output and errors together, for failure messages.
     std::string Both() const { return "stdout:\n" + out + "stderr:\n" + err; }
+    // The frame count of `lancer sim`'s summary line, or -1.
+    long FramesRun() const {
+        std::smatch m;
+        if (!std::regex_search(out, m, std::regex("lancer sim: (\\d+) frames"))) return -1;
+        return std::stol(m[1]);
+    }
 };
 
 // The whole content of a file; empty when it cannot be read.

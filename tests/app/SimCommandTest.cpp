@@ -16,12 +16,6 @@ protected:
         args.insert(args.begin(), {"--data-dir", (dir.Path() / "data").string(), "sim"});
         return RunLancer(args, dir.Path());
     }
-    // The frame count of the summary line, or -1.
-    static long FramesRun(const LancerRun& run) {
-        std::smatch m;
-        if (!std::regex_search(run.out, m, std::regex("lancer sim: (\\d+) frames"))) return -1;
-        return std::stol(m[1]);
-    }
 
     TempDir dir;
 };
@@ -62,7 +56,7 @@ class SimLength : public SimCommandTest, public ::testing::WithParamInterface<Le
 TEST_P(SimLength, EndsAtTheFirstLimit) {
     const LancerRun run = Sim(GetParam().args);
     ASSERT_EQ(run.exitCode, 0) << run.Both();
-    EXPECT_EQ(FramesRun(run), GetParam().frames) << run.out;
+    EXPECT_EQ(run.FramesRun(), GetParam().frames) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, SimLength,

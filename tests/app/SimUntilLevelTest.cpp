@@ -19,11 +19,6 @@ protected:
         args.insert(args.begin(), {"--data-dir", (dir.Path() / "data").string()});
         return RunLancer(args, dir.Path());
     }
-    static long FramesRun(const LancerRun& run) {
-        std::smatch m;
-        if (!std::regex_search(run.out, m, std::regex("lancer sim: (\\d+) frames"))) return -1;
-        return std::stol(m[1]);
-    }
 
     TempDir dir;
 };
@@ -47,7 +42,7 @@ TEST_P(UntilLevelEnds, AtTheLevelOrWhenTheTimeRunsOut) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.Both();
     EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.Both();
     if (c.frames >= 0) {
-        EXPECT_EQ(FramesRun(run), c.frames) << run.out;
+        EXPECT_EQ(run.FramesRun(), c.frames) << run.out;
     }
 }
 
