@@ -22,7 +22,7 @@ TEST_F(WindowedTest, AMouseDragInTheWindowTurnsAndLaunchesTheLancerAndThePicture
 
     const std::vector<Shot> shots = {
         {"splash.png", 1.5,
-         {{"the title", 60, 330, 220, 70, Yellow, 0.05},
+         {{"the title", 175, 362, 195, 46, Yellow, 0.12},
           {"the tip", 20, 680, 500, 50, Bright, 0.02},
           {"the loading bar", 100, 760, 360, 16, Bright, 0.03}}},
         {"level.png", 9,
