@@ -35,7 +35,7 @@ TEST_F(WindowedTest, TheBotWinsTheFirstLevelAndThePicturesShowTheWinPanelThenThe
         if (state == lancer::GameState::InProcess && game->ActiveScene() == 1) playing = true;
         if (playing && !wonAt && state == lancer::GameState::Ended) wonAt = seconds;
         auto* ads = game->GetSystem<host::clients::AdOverlay>();
-        if (!adAt && ads && ads->FullScreen()) adAt = seconds;
+        if (wonAt && !adAt && ads && ads->FullScreen()) adAt = seconds;  // the one after the level
         if (wonAt && !winShot && !adAt && seconds >= *wonAt + PANEL_SECONDS) {
             shell->TakeScreenshot((dir.Path() / "win.png").string());
             winShot = true;
