@@ -181,6 +181,11 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile))
             host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
         if (!session.Start()) return 1;
+        running = &session.Host();
+        struct Forget {
+            WindowShell& shell;
+            ~Forget() { shell.running = nullptr, shell.requested.clear(); }
+        } forget{*this};
         std::optional<AutoplayBot> bot;
         if (options.autoplay) bot.emplace(session.Host(), session.Input(), settings.seed);
         host::Log::Info("window " + std::to_string(pixelW) + " x " + std::to_string(pixelH) + " pixels showing the " +
@@ -189,6 +194,15 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
 
         std::vector<bool> taken(options.screenshots.size(), false);
         int failures = 0;
+        auto save = [&](const std::string& file, double elapsed) {
+            std::string error;
+            if (SaveScreenshot(drawing.Gl(), file, error)) {
+                host::Log::Info("screenshot " + file + " at " + std::to_string(elapsed) + " s");
+            } else {
+                ReportError(error);
+                ++failures;
+            }
+        };
         host::FramePacer pacer;
         Bench bench;
         auto last = Clock::now();
@@ -210,14 +224,10 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
                     if (taken[i] || elapsed + 1e-9 < options.screenshots[i].at) continue;
                     taken[i] = true;
-                    std::string error;
-                    if (SaveScreenshot(drawing.Gl(), options.screenshots[i].file, error)) {
-                        host::Log::Info("screenshot " + options.screenshots[i].file + " at " + std::to_string(elapsed) + " s");
-                    } else {
-                        ReportError(error);
-                        ++failures;
-                    }
+                    save(options.screenshots[i].file, elapsed);
                 }
+                for (const std::string& file : requested) save(file, elapsed);
+                requested.clear();
                 const auto presentStart = Clock::now();
                 window->Present();
                 const auto frameEnd = Clock::now();
@@ -247,6 +257,10 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 const int target = host::Application::targetFrameRate();
                 pacer.Wait(target > 0 ? target : DEFAULT_FRAME_RATE);
             }
+        }
+        for (const std::string& file : requested) {
+            ReportError("no screenshot " + file + ": the run ended before a frame was drawn");
+            ++failures;
         }
         for (std::size_t i = 0; i < options.screenshots.size(); ++i)
             if (!taken[i]) {

@@ -12,6 +12,10 @@
 #include "app/RunSettings.h"
 #include "host/window/Window.h"
 
+namespace host {
+class Host;
+}  // namespace host
+
 namespace app {
 
 struct Screenshot {
@@ -43,10 +47,17 @@ public:
     // Called at the start of every frame with the real seconds since the run began, before the
     // window's events are read (tests push SDL events from here).
     std::function<void(double seconds)> BeforeFrame;
+    // Takes a picture of the next frame drawn, for a caller that waits for a moment of the game
+    // rather than a time (a test, from BeforeFrame). A picture not taken fails the run.
+    void TakeScreenshot(const std::string& file) { requested.push_back(file); }
+    // The host of the game being run; null outside Run.
+    host::Host* RunningHost() { return running; }
 
 private:
     explicit WindowShell(std::unique_ptr<host::Window> window) : window(std::move(window)) {}
     std::unique_ptr<host::Window> window;
+    std::vector<std::string> requested;
+    host::Host* running = nullptr;
 };
 
 }  // namespace app
