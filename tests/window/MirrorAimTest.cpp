@@ -1,6 +1,7 @@
 // An aim bent by a mirror, in a real window: on the first level with a mirror, a mouse drag
 // turns the lancer until its aim points at the mirror, and the picture shows the aim line along
-// the path the level's geometry gives, before the bend and after it, and not straight on.
+// the path the level's geometry gives, before the bend and after it, and not straight on; the
+// release then flies the lancer along that bend.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ float ClockwiseTurn(const host::Transform& t) {
     return heading == 0 ? 0 : 360 - heading;
 }
 float ClockwiseTurnTowards(const Vector3& from, const Vector3& to) {
-    return std::atan2(to.x - from.x, to.y - from.y) * 57.29578f;
+    return std::atan2(to.x - from.x, to.y - from.y) * host::math::Rad2Deg;
 }
 
 struct MirrorHit {
@@ -62,6 +63,10 @@ std::optional<MirrorHit> HitBox(const host::BoxCollider& box, const Vector3& ori
     Vector3 local{0, 0, 0};
     local[axis] = d[axis] > 0 ? -1.0f : 1.0f;
     return MirrorHit{origin + direction * enter, glm::normalize(t.TransformDirection(local))};
+}
+
+Vector3 Reflected(const Vector3& direction, const Vector3& normal) {
+    return direction - 2 * glm::dot(direction, normal) * normal;
 }
 
 // What the frame pictured held, read at the start of the frame after it.
@@ -102,7 +107,9 @@ float AlongLine(const std::vector<Vector3>& line, const Vector3& q) {
 // The colour the line's gradient shows at a point of it, over the ground.
 host::Rgba LineColourAt(const Pictured& frame, const Vector3& q) {
     const host::Color c = frame.colour.Evaluate(AlongLine(frame.line, q));
-    const auto over = [&](float line, float ground) { return std::uint8_t(std::lround(255 * (c.a * line + (1 - c.a) * ground))); };
+    const auto over = [&](float line, float ground) {
+        return std::uint8_t(std::lround(255 * (c.a * line + (1 - c.a) * ground)));
+    };
     return {over(c.r, frame.ground.r), over(c.g, frame.ground.g), over(c.b, frame.ground.b)};
 }
 
@@ -117,13 +124,15 @@ double ShareInLineColour(const host::Picture& p, const Pictured& frame, const Ve
         const Vector3 q = a + (b - a) * float(from + (to - from) * (i + 0.5) / SAMPLES);
         const host::Rgba want = LineColourAt(frame, q);
         const auto near = [&](host::Rgba c) {
-            return std::abs(c.r - want.r) <= TOLERANCE && std::abs(c.g - want.g) <= TOLERANCE && std::abs(c.b - want.b) <= TOLERANCE;
+            return std::abs(c.r - want.r) <= TOLERANCE && std::abs(c.g - want.g) <= TOLERANCE &&
+                   std::abs(c.b - want.b) <= TOLERANCE;
         };
         const WindowPoint w = ToWindow(frame.viewProjection, q, p.width, p.height);
         if (Share(p, int(w.x) - REACH, int(w.y) - REACH, 2 * REACH + 1, 2 * REACH + 1, near) > 0) ++found;
         else if (firstMiss && firstMiss->empty())
-            *firstMiss = "no (" + std::to_string(want.r) + ", " + std::to_string(want.g) + ", " + std::to_string(want.b) +
-                         ") near pixel (" + std::to_string(int(w.x)) + ", " + std::to_string(int(w.y)) + ")";
+            *firstMiss = "no (" + std::to_string(want.r) + ", " + std::to_string(want.g) + ", " +
+                         std::to_string(want.b) + ") near pixel (" + std::to_string(int(w.x)) + ", " +
+                         std::to_string(int(w.y)) + ")";
     }
     return double(found) / SAMPLES;
 }
@@ -136,8 +145,9 @@ TEST_F(WindowedTest, AMouseDragAimsTheLancerAtAMirrorAndThePictureShowsTheAimLin
         << err.str();
 
     // The finger is held this far beside where the lancer's smoothed touch has got to, so the
-    // lancer turns at a steady pace whatever the frame rate; once the aim points at the mirror
-    // the finger comes to rest on the smoothed touch and the turn stops.
+    // lancer turns by the same small step each frame however fast the frames come (a drag timed
+    // in seconds turns it much further at Xvfb's few hundred frames a second); once the aim
+    // points at the mirror the finger comes to rest on the smoothed touch and the turn stops.
     constexpr float HOLD_ASIDE = 40;     // window points (the window shows the screen halved)
     constexpr double SETTLE = 1.0;       // seconds after the level takes touches before pressing
     constexpr double STEADY = 0.5;       // seconds the aim rests before the picture
@@ -194,7 +204,7 @@ TEST_F(WindowedTest, AMouseDragAimsTheLancerAtAMirrorAndThePictureShowsTheAimLin
                 push(SDL_MOUSEMOTION, smoothed());
                 next(Step::Resting);
             } else if (seconds > stepSince + 10) {
-                failure = "the drag turned the lancer only " + std::to_string(turn) + " degrees of " + std::to_string(target);
+                failure = "the drag turned the lancer " + std::to_string(turn) + " degrees, not " + std::to_string(target);
             } else {
                 const WindowPoint at = smoothed();
                 push(SDL_MOUSEMOTION, {at.x + HOLD_ASIDE, at.y});
@@ -252,32 +262,39 @@ TEST_F(WindowedTest, AMouseDragAimsTheLancerAtAMirrorAndThePictureShowsTheAimLin
 
     // The aim at the moment pictured points at the mirror, and the line bends where it meets it.
     ASSERT_TRUE(frame.hit) << "the aim, turned " << frame.turn << " degrees, misses the mirror";
-    const Vector3 bent = frame.direction - 2 * glm::dot(frame.direction, frame.hit->normal) * frame.hit->normal;
+    const Vector3 bent = Reflected(frame.direction, frame.hit->normal);
     ASSERT_GE(frame.line.size(), 3u) << "the aim line does not bend";
     EXPECT_LT(glm::distance(frame.line[0], frame.start), 0.01f);
     EXPECT_LT(glm::distance(frame.line[1], frame.hit->point), 0.05f) << "the bend is not on the mirror";
     EXPECT_GT(glm::dot(glm::normalize(frame.line[2] - frame.line[1]), bent), 0.999f) << "not the mirror's reflection";
     const float after = std::min(5.0f, glm::distance(frame.line[1], frame.line[2]));
 
+    CheckShots(dir.Path(), {{"mirror.png", 0, {}}});
     std::string error;
     auto shot = host::ReadPng(picture, &error);
     ASSERT_TRUE(shot) << error;
-    EXPECT_GT(DistinctColours(*shot), 16u) << "a blank frame";
     // The picture shows the line in its colour along the path the geometry gives, short of the
     // lancer's tip and the mirror's surface, and not where a line passing through would go.
     const Vector3 hit = frame.hit->point;
     std::string miss;
-    EXPECT_GE(ShareInLineColour(*shot, frame, frame.start, hit, 0.1, 0.9, &miss), 0.9) << "the line up to the mirror: " << miss;
+    EXPECT_GE(ShareInLineColour(*shot, frame, frame.start, hit, 0.1, 0.9, &miss), 0.9)
+        << "the line up to the mirror: " << miss;
     miss.clear();
-    EXPECT_GE(ShareInLineColour(*shot, frame, hit, hit + bent * after, 0.2, 1.0, &miss), 0.9) << "the line after the bend: " << miss;
+    EXPECT_GE(ShareInLineColour(*shot, frame, hit, hit + bent * after, 0.2, 1.0, &miss), 0.9)
+        << "the line after the bend: " << miss;
     EXPECT_LE(ShareInLineColour(*shot, frame, hit, hit + frame.direction * 5.0f, 0.3, 1.0), 0.2)
         << "a line straight through the mirror";
 
-    // The release launched the lancer along the aim pictured.
+    // The release launched the lancer along the aim pictured, and the mirror turned its flight
+    // the way the line showed.
     const auto lancer = TraceRecords(settings.traceFile, "lancer");
     const auto launch = std::find_if(lancer.begin(), lancer.end(), [](const auto& r) { return r["op"] == "launch"; });
     ASSERT_NE(launch, lancer.end()) << "the release did not launch the lancer";
     EXPECT_NEAR(360 - float((*launch)["heading"]), frame.turn, 1.0f);
+    const auto reflect = std::find_if(launch, lancer.end(), [](const auto& r) { return r["op"] == "reflect"; });
+    ASSERT_NE(reflect, lancer.end()) << "the mirror did not turn the flight";
+    const float bentHeading = lancer::SpringLancerInput::NormalizeAngle(-ClockwiseTurnTowards({0, 0, 0}, bent));
+    EXPECT_NEAR(float((*reflect)["heading"]), bentHeading, 1.0f);
 }
 
 }  // namespace
