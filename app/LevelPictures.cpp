@@ -46,11 +46,6 @@ std::unique_ptr<LevelPictures> LevelPictures::Open(const std::filesystem::path& 
         if (error) *error = std::move(text);
         return nullptr;
     };
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder))
-        return fail("the folder " + folder.string() + " cannot be made" + (ec ? ": " + ec.message() : ""));
-
     const int screenWidth = settings.screen.width.value_or(host::Screen::DEFAULT_WIDTH);
     const int screenHeight = settings.screen.height.value_or(host::Screen::DEFAULT_HEIGHT);
     host::WindowOptions options;
@@ -69,6 +64,11 @@ std::unique_ptr<LevelPictures> LevelPictures::Open(const std::filesystem::path& 
     } catch (const std::exception& e) {
         return fail(std::string("cannot draw in the window: ") + e.what());
     }
+    // Made once a window is known to draw, so that a run without a display leaves nothing behind.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder))
+        return fail("the folder " + folder.string() + " cannot be made" + (ec ? ": " + ec.message() : ""));
     return pictures;
 }
 

@@ -28,9 +28,9 @@ namespace app {
 
 class LevelPictures {
 public:
-    // Makes `folder` when it is missing and opens the window: the play window's width at the
-    // shape of the settings' screen (resolved). Null, with the reason, when the folder cannot
-    // be made or no window can open (no display, no OpenGL 3.3).
+    // Opens the window (the play window's width at the shape of the settings' screen,
+    // resolved) and makes `folder` when it is missing. Null, with the reason, when no window
+    // can open (no display, no OpenGL 3.3) or the folder cannot be made.
     static std::unique_ptr<LevelPictures> Open(const std::filesystem::path& folder, const RunSettings& settings,
                                                std::string* error);
     ~LevelPictures();
