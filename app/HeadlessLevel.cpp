@@ -20,8 +20,8 @@ constexpr int GAME_AREA_SCENE = 1;
 
 }  // namespace
 
-HeadlessLevel::HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds)
-    : session(settings), frameSeconds(frameSeconds) {
+HeadlessLevel::HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds, SessionBackends backends)
+    : session(settings, Session::Clock::Virtual, std::move(backends)), frameSeconds(frameSeconds) {
     host::Host& host = session.Host();
     // As the boot would leave it: the stored level number read into the shared game data.
     host::PlayerPrefs::SetInt(LEVEL_KEY, levelNumber);
@@ -41,9 +41,10 @@ bool HeadlessLevel::Won() const {
     return score && score->CurrentScore >= score->GoalScore;
 }
 
-bool HeadlessLevel::PlayWithBot(AutoplayBot& bot, double seconds) {
+bool HeadlessLevel::PlayWithBot(AutoplayBot& bot, double seconds, const std::function<void()>& beforeStep) {
     while (!Won() && session.Host().Clocks().time < seconds) {
         bot.BeforeFrame(frameSeconds);
+        if (beforeStep) beforeStep();
         Step();
     }
     return Won();

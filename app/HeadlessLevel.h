@@ -4,6 +4,8 @@
 // level quickly. The player's own store is never touched: the session runs on the data
 // directory it is given (a scratch one).
 
+#include <functional>
+
 #include "app/Session.h"
 
 namespace lancer {
@@ -17,8 +19,10 @@ class AutoplayBot;
 
 class HeadlessLevel {
 public:
-    // Builds the game area at `levelNumber` and runs its first frame.
-    HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds = 1.0 / 60.0);
+    // Builds the game area at `levelNumber` and runs its first frame. `backends` may draw the
+    // session somewhere (pictures); the clock stays virtual either way.
+    HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds = 1.0 / 60.0,
+                  SessionBackends backends = {});
 
     Session& Run() { return session; }
     host::Host& Host() { return session.Host(); }
@@ -30,7 +34,9 @@ public:
     // The winning kill happened: the game area ended with the goal reached.
     bool Won() const;
     // Lets the bot play until the level is won or `seconds` of game time have gone by.
-    bool PlayWithBot(AutoplayBot& bot, double seconds);
+    // `beforeStep` runs after the bot has pushed its touches for each frame and before that
+    // frame runs: the host still shows the frame before (a lift pushed has not yet lifted).
+    bool PlayWithBot(AutoplayBot& bot, double seconds, const std::function<void()>& beforeStep = {});
 
 private:
     Session session;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "app/AutoplayBot.h"
 #include "app/HeadlessLevel.h"
+#include "app/LevelPictures.h"
 #include "game/LevelManager.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
@@ -178,7 +180,9 @@ LevelCheck CheckLevel(const RunSettings& settings, const LevelsCheckOptions& opt
         ~SinkReset() { host::Log::SetSink(nullptr); }
     } sinkReset;
 
-    HeadlessLevel run(settings, index, options.dt);
+    SessionBackends backends;
+    if (options.pictures) backends.render = options.pictures->Backend();
+    HeadlessLevel run(settings, index, options.dt, std::move(backends));
     const lancer::LevelManager* manager = run.Manager();
     const lancer::LevelData* level = run.Level();
     const bool right = manager && manager->ToSpawnLevelData && manager->ToSpawnLevelData->Path() == path;
@@ -186,6 +190,7 @@ LevelCheck CheckLevel(const RunSettings& settings, const LevelsCheckOptions& opt
     if (!level || !right || !errors.empty()) {
         check.problems = errors;
         if (check.problems.empty()) check.problems.push_back("the level was not built");
+        if (options.pictures) check.noPicture = "the level cannot be loaded";
         return check;
     }
     check.loaded = true;
@@ -197,7 +202,19 @@ LevelCheck CheckLevel(const RunSettings& settings, const LevelsCheckOptions& opt
     CheckLayers(*level, check.problems);
 
     AutoplayBot bot(run.Host(), run.Run().Input(), CHECK_SEED);
-    check.won = run.PlayWithBot(bot, options.secondsPerLevel);
+    // The picture is taken when the bot lets go of the first touch that aimed: the lift is
+    // pushed but not applied, so the host still holds the last aiming frame, the lancer
+    // turned and its aim line drawn. Drawing it again changes nothing the game plays.
+    int lifts = 0;
+    auto picture = [&] {
+        if (!options.pictures || !check.picture.empty() || !check.noPicture.empty() || bot.Launches() == lifts) return;
+        lifts = bot.Launches();
+        const auto* lancer = bot.Lancer();
+        if (!lancer || lancer->lancerStateIs != lancer::SpringLancerInput::LancerState::Aim) return;  // a refused touch
+        check.picture = options.pictures->Take(run.Host(), path, index + 1, &check.noPicture);
+    };
+    check.won = run.PlayWithBot(bot, options.secondsPerLevel, picture);
+    if (options.pictures && check.picture.empty() && check.noPicture.empty()) check.noPicture = "the bot never aimed";
     check.seconds = run.Host().Clocks().time;
     if (const auto* lancer = level->MainLancer.Get()) check.touches = lancer->NumberOfTotalTouches;
     return check;
@@ -236,12 +253,17 @@ void PrintJson(std::ostream& out, const std::vector<LevelCheck>& checks, const L
         passed = passed && c.Passed();
         levels.push_back({{"level", c.level + 1}, {"template", c.templatePath}, {"loaded", c.loaded}, {"enemies", c.enemies},
                           {"items", c.items}, {"result", c.Result(options.secondsPerLevel)}, {"passed", c.Passed()},
-                          {"won", c.won}, {"touches", c.touches}, {"gameSeconds", c.seconds}, {"problems", c.problems}});
+                          {"won", c.won}, {"touches", c.touches}, {"gameSeconds", c.seconds}, {"problems", c.problems},
+                          {"picture", c.picture.empty() ? nlohmann::json() : nlohmann::json(c.picture)}});
     }
     out << nlohmann::json{{"passed", passed}, {"levels", levels}}.dump(2) << '\n';
 }
 
-LevelsCheckOptions checkOptions;
+// What one `levels check` command line asked for; each command made has its own.
+struct CheckRequest {
+    LevelsCheckOptions options;
+    std::string picturesFolder;
+};
 
 }  // namespace
 
@@ -280,6 +302,8 @@ std::vector<LevelCheck> CheckLevels(const RunSettings& settings, const LevelsChe
 CLI::App* AddLevelsCommand(CLI::App& root, RunSettings& settings, std::ostream& out, std::ostream& err) {
     CLI::App* levels = root.add_subcommand("levels", "Tools for the level files");
     levels->require_subcommand(1);
+    auto request = std::make_shared<CheckRequest>();
+    LevelsCheckOptions& checkOptions = request->options;
     CLI::App* check = levels->add_subcommand(
         "check", "Validate every level of the level list and prove each winnable: the bot plays it headless");
     check->add_option("--content", settings.contentOption, "Folder of the game's content (scenes/, data/, levels/ ...)");
@@ -288,7 +312,17 @@ CLI::App* AddLevelsCommand(CLI::App& root, RunSettings& settings, std::ostream& 
     check->add_flag("--json", checkOptions.json, "One JSON object with every level's row, for tools");
     check->add_option("--seconds", checkOptions.secondsPerLevel, "Game seconds the bot has to win each level (default 60)")
         ->check(CLI::PositiveNumber);
-    check->callback([&settings, &out, &err] {
+    check->add_option("--pictures", request->picturesFolder,
+                      "Also write one PNG per level into DIR (made when missing), named after the level (Level01.png): "
+                      "its start with the bot's first aim line drawn. Needs a display; without one, or when a picture "
+                      "cannot be written, the levels are still checked, the reason is printed and the exit status is 1")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? std::string("expected a folder; found an empty name") : std::string(); },
+            ""))
+        ->type_name("DIR");
+    check->footer("Exit status: 0 when every level passed (and, with --pictures, every level was pictured); 1 otherwise.");
+    check->callback([&settings, &out, &err, request] {
+        const std::string& picturesFolder = request->picturesFolder;
         try {
             // The levels' own log lines would bury the table; problems are collected per level.
             host::Log::SetEchoEnabled(false);
@@ -297,19 +331,34 @@ CLI::App* AddLevelsCommand(CLI::App& root, RunSettings& settings, std::ostream& 
             } echoReset;
             settings.Resolve();
             const bool terminal = ::isatty(STDERR_FILENO) && &err == &std::cerr;
-            const auto checks = CheckLevels(settings, checkOptions, [&](int index, int count, const std::string& level) {
+            std::unique_ptr<LevelPictures> pictures;
+            if (!picturesFolder.empty()) {
+                std::string why;
+                pictures = LevelPictures::Open(picturesFolder, settings, &why);
+                if (!pictures) err << "levels check: no pictures: " << why << "; checking the levels without them\n";
+            }
+            LevelsCheckOptions options = request->options;
+            options.pictures = pictures.get();
+            const auto checks = CheckLevels(settings, options, [&](int index, int count, const std::string& level) {
                 err << (terminal ? "\r\033[K" : "") << "levels check: " << index + 1 << "/" << count << " " << level
                     << (terminal ? "" : "\n") << std::flush;
             });
             if (terminal) err << "\r\033[K" << std::flush;
-            if (checkOptions.json)
-                PrintJson(out, checks, checkOptions);
+            if (options.json)
+                PrintJson(out, checks, options);
             else
-                PrintTable(out, checks, checkOptions);
+                PrintTable(out, checks, options);
             const bool passed =
                 std::all_of(checks.begin(), checks.end(), [](const LevelCheck& c) { return c.Passed(); }) && !checks.empty();
             if (checks.empty()) err << "levels check: the level list holds no levels\n";
-            throw CLI::RuntimeError(passed ? 0 : 1);
+            bool pictured = picturesFolder.empty() || pictures;
+            for (const auto& c : checks) {
+                if (c.noPicture.empty()) continue;
+                err << "levels check: no picture of " << (c.templatePath.empty() ? "level " + std::to_string(c.level + 1) : c.templatePath)
+                    << ": " << c.noPicture << '\n';
+                pictured = false;
+            }
+            throw CLI::RuntimeError(passed && pictured ? 0 : 1);
         } catch (const CLI::RuntimeError&) {
             throw;
         } catch (const std::exception& e) {

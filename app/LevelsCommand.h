@@ -4,7 +4,8 @@
 // and proves each one winnable by letting the autoplay bot play it headless with a fixed seed,
 // each level in a fresh host that goes straight to the game area. One row per level, a
 // progress line per level on standard error, --json for tools; the exit status is 1 when any
-// level fails or cannot be loaded.
+// level fails or cannot be loaded. With --pictures DIR each level is also pictured in a
+// hidden window at the bot's first aim, its aim line drawn (app/LevelPictures.h).
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -16,10 +17,14 @@
 
 namespace app {
 
+class LevelPictures;
+
 struct LevelsCheckOptions {
     bool json = false;
     double secondsPerLevel = 60;  // game seconds the bot has to win a level
     double dt = 1.0 / 60.0;
+    // Where each level that loads is pictured, at the bot's first aim; null: no pictures.
+    LevelPictures* pictures = nullptr;
 };
 
 struct LevelCheck {
@@ -32,6 +37,10 @@ struct LevelCheck {
     bool won = false;
     int touches = 0;
     double seconds = 0;  // game seconds until the winning kill, or played without one
+    // With pictures: the file written in the pictures' folder ("Level01.png"), or empty and
+    // why not ("the bot never aimed").
+    std::string picture;
+    std::string noPicture;
 
     bool Passed() const { return loaded && problems.empty() && won; }
     // "won", "not won in 60 s", "invalid", "cannot be loaded".

@@ -11,6 +11,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Session.h"
+#include "app/WindowDrawing.h"
 #include "app/overlays/DebugOverlay.h"
 #include "app/overlays/ServiceOverlays.h"
 #include "host/audio/AudioSystem.h"
@@ -24,7 +25,6 @@
 #include "host/ui/Screen.h"
 #include "host/ui/UiDrawList.h"
 #include "host/window/FramePacer.h"
-#include "host/window/Picture.h"
 #include "host/window/WindowEvents.h"
 
 namespace app {
@@ -95,15 +95,6 @@ void ReportError(const std::string& text) {
     else std::cerr << "lancer play: " << text << '\n';
 }
 
-bool SaveScreenshot(host::GlRenderBackend& gl, const std::string& file, std::string& error) {
-    host::Picture picture;
-    if (!gl.ReadPixels(picture.pixels, picture.width, picture.height)) {
-        error = "cannot read the window's picture for " + file;
-        return false;
-    }
-    return host::WritePng(picture, file, &error);
-}
-
 }  // namespace
 
 std::unique_ptr<WindowShell> WindowShell::Open(const host::WindowOptions& options, std::string* error) {
@@ -128,8 +119,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         window->SetVSync(false);  // the pacer keeps the rate; the benchmark runs unbounded
 
         SessionBackends backends;
-        auto timed = std::make_unique<TimedRenderBackend>(
-            std::make_unique<host::GlRenderBackend>(reinterpret_cast<host::gl::ProcLoader>(SDL_GL_GetProcAddress), pixelW, pixelH));
+        auto timed = std::make_unique<TimedRenderBackend>(OpenDrawing(*window));
         TimedRenderBackend& drawing = *timed;
         backends.render = std::move(timed);
         std::string whyNot;
@@ -196,7 +186,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
         int failures = 0;
         auto save = [&](const std::string& file, double elapsed) {
             std::string error;
-            if (SaveScreenshot(drawing.Gl(), file, error)) {
+            if (SaveDrawnFrame(drawing.Gl(), file, error)) {
                 host::Log::Info("screenshot " + file + " at " + std::to_string(elapsed) + " s");
             } else {
                 ReportError(error);

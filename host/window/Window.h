@@ -24,6 +24,8 @@ struct WindowOptions {
     int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;  // in the desktop's points
     bool fullscreen = false;  // the desktop's own resolution
     bool resizable = true;
+    // Never shown: a tool that only takes pictures of what it draws.
+    bool hidden = false;
     std::string title = "Lancer";
 };
 
