@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -179,10 +181,11 @@ struct GlRenderBackend::Impl {
     GLuint effectVao = 0, backgroundVao = 0, flatVao = 0;  // the background's has no attributes
     GLuint atlasTexture = 0;
 
-    // A buffer refilled each frame; it grows and never shrinks.
+    // A buffer refilled each frame that brings something new; it grows and never shrinks.
     struct Stream {
         GLuint id = 0;
         std::size_t capacity = 0;
+        std::vector<std::byte> held;  // a copy of what it holds
     };
     Stream instanceStream, effectStream, flatStream;
 
@@ -357,6 +360,10 @@ struct GlRenderBackend::Impl {
 
     void Upload(Stream& s, const void* data, std::size_t bytes) {
         gl.BindBuffer(GL_ARRAY_BUFFER, s.id);
+        // A still scene and controls that did not change are drawn from what the buffer holds.
+        if (bytes == s.held.size() && std::memcmp(s.held.data(), data, bytes) == 0) return;
+        const auto* from = static_cast<const std::byte*>(data);
+        s.held.assign(from, from + bytes);
         if (bytes > s.capacity) s.capacity = std::max({bytes, s.capacity * 2, std::size_t{64 * 1024}});
         // A fresh store each frame, so the upload never waits for the last frame's draw.
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
