@@ -58,18 +58,21 @@ void PlayBench::BeforeFrame() {
 
 bool PlayBench::Aiming() const { return mainLancer && mainLancer->lancerStateIs == lancer::SpringLancerInput::LancerState::Aim; }
 
+bool PlayBench::Refuse(const char* when) {
+    std::fprintf(stderr, "lancer play --bench: the lancer of %s is not aiming %s; nothing measured\n",
+                 levelName.empty() ? "the level" : levelName.c_str(), when);
+    failed = true;
+    return true;
+}
+
 bool PlayBench::AfterFrame(Clock::time_point frameStart, Clock::time_point frameEnd, double draw, double present) {
     if (frames == 0) {
-        if (!Aiming()) {
-            std::fprintf(stderr, "lancer play --bench: the lancer of %s is not aiming after %d frames; nothing measured\n",
-                         levelName.empty() ? "the level" : levelName.c_str(), WARM_UP_FRAMES);
-            failed = true;
-            return true;
-        }
+        if (!Aiming()) return Refuse("after the warm-up");
         start = frameStart;
     }
     if (frames >= 0) drawSeconds += draw, presentSeconds += present;
     if (++frames < MEASURED_FRAMES) return false;
+    if (!Aiming()) return Refuse("at the end of the measured frames");
     const double total = std::chrono::duration<double>(frameEnd - start).count();
     std::printf("lancer play --bench: %s (%zu objects) with its lancer aiming, %s: %.1f frames per second, %.2f ms a frame, "
                 "%.0f %% of it drawing (%.0f %% issuing the draw calls, %.0f %% while the driver draws and presents them)\n",

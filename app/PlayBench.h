@@ -1,7 +1,7 @@
 #pragma once
 // `lancer play --bench`: the heaviest level of the content (the most objects) built straight
-// into the game area, with no splash and no services, its lancer aiming under a finger that
-// drags from side to side every frame so the aim line is drawn and bends. After a warm-up it
+// into the game area, without the splash scene (so no services start), its lancer aiming under
+// a finger that drags from side to side every frame so its aim line is drawn. After a warm-up it
 // measures a run of frames drawn as fast as the window allows and prints the frames per
 // second, the mean frame time and the share of it spent drawing. The stored level number is
 // left alone: the level is played as a tester's level, whose win does not advance.
@@ -37,11 +37,13 @@ public:
     // After each frame drawn and presented, with what its drawing cost. True once the run is
     // over: the figures printed, or the measurement refused (see Failed).
     bool AfterFrame(Clock::time_point frameStart, Clock::time_point frameEnd, double drawSeconds, double presentSeconds);
-    // The measurement could not show what it is for (no lancer aiming); said on standard error.
+    // The measurement could not show what it is for (the lancer not aiming when it began or
+    // when it ended); said on standard error.
     bool Failed() const { return failed; }
 
 private:
     bool Aiming() const;
+    bool Refuse(const char* when);
 
     Session& session;
     std::string drawnBy;
