@@ -65,7 +65,9 @@ CLI::App* AddPlayCommand(CLI::App& root, RunSettings& settings) {
     play->add_option("--input", playOptions.inputFile, "JSON timeline of touches and lifecycle events, at seconds since the start")
         ->check(CLI::ExistingFile);
     play->add_flag("--autoplay", playOptions.autoplay, "A demo that plays itself: the autoplay bot aims and launches");
-    play->add_flag("--bench", playOptions.bench, "Measure the frames per second of the first level, print them and end");
+    play->add_flag("--bench", playOptions.bench,
+                   "Measure the frames per second of the heaviest level (the most objects) with its lancer aiming, "
+                   "the frame time and the share spent drawing; print them and end");
     play->callback([&settings, quit] {
         if (screenshotFiles.size() != screenshotTimes.size())
             throw CLI::ValidationError("--screenshot", "each --screenshot FILE needs its --at SECONDS (" +

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/AutoplayBot.h"
+#include "app/PlayBench.h"
 #include "app/Session.h"
 #include "app/WindowDrawing.h"
 #include "app/overlays/DebugOverlay.h"
@@ -52,15 +53,6 @@ public:
 
 private:
     std::unique_ptr<host::GlRenderBackend> gl;
-};
-
-// The benchmark: frames once the first level plays, after a short warm-up.
-struct Bench {
-    static constexpr int WARM_UP_FRAMES = 60;
-    static constexpr int MEASURED_FRAMES = 600;
-    int frames = -WARM_UP_FRAMES;
-    Clock::time_point start;
-    double drawSeconds = 0, presentSeconds = 0;  // over the measured frames
 };
 
 // The window shows the game's screen scaled: a phone's width of pixels (the content is laid out
@@ -170,7 +162,11 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
 
         if (!options.inputFile.empty() && !session.Input().LoadScript(options.inputFile))
             host::Log::Warning("the input script " + options.inputFile + " has errors; running the events that are sound");
-        if (!session.Start()) return 1;
+        std::optional<PlayBench> bench;
+        if (options.bench)
+            bench.emplace(session, std::to_string(view.pixelWidth) + " x " + std::to_string(view.pixelHeight) + ", " +
+                                       window->RendererName());
+        if (!(bench ? bench->Start() : session.Start())) return 1;
         running = &session.Host();
         struct Forget {
             WindowShell& shell;
@@ -194,7 +190,6 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
             }
         };
         host::FramePacer pacer;
-        Bench bench;
         auto last = Clock::now();
         while (!session.Host().QuitRequested()) {
             const auto now = Clock::now();
@@ -204,6 +199,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
             if (BeforeFrame) BeforeFrame(elapsed);
             events.Pump();
             if (bot) bot->BeforeFrame(dt);
+            if (bench) bench->BeforeFrame();
 
             const auto frameStart = Clock::now();
             drawing.seconds = 0;
@@ -221,23 +217,9 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
                 const auto presentStart = Clock::now();
                 window->Present();
                 const auto frameEnd = Clock::now();
-                if (options.bench && session.Host().ActiveScene() == 1) {
-                    if (bench.frames == 0) bench.start = frameStart;
-                    if (bench.frames >= 0) {
-                        bench.drawSeconds += drawing.seconds;
-                        bench.presentSeconds += std::chrono::duration<double>(frameEnd - presentStart).count();
-                    }
-                    if (++bench.frames == Bench::MEASURED_FRAMES) {
-                        const double total = std::chrono::duration<double>(frameEnd - bench.start).count();
-                        std::printf("lancer play --bench: %d x %d, %s: %.1f frames per second, %.2f ms a frame, "
-                                    "%.0f %% of it drawing (%.0f %% issuing the draw calls, %.0f %% while the driver draws and presents them)\n",
-                                    view.pixelWidth, view.pixelHeight, window->RendererName().c_str(), bench.frames / total,
-                                    1000 * total / bench.frames, 100 * (bench.drawSeconds + bench.presentSeconds) / total,
-                                    100 * bench.drawSeconds / total, 100 * bench.presentSeconds / total);
-                        std::fflush(stdout);
-                        session.Quit();
-                    }
-                }
+                if (bench && bench->AfterFrame(frameStart, frameEnd, drawing.seconds,
+                                               std::chrono::duration<double>(frameEnd - presentStart).count()))
+                    session.Quit();
             }
             if (options.quitAfter && elapsed + 1e-9 >= *options.quitAfter) session.Quit();
             if (events.Paused()) {
@@ -264,7 +246,7 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
             std::cerr << "lancer play: " << error << '\n';
             return 1;
         }
-        return failures ? 1 : 0;
+        return failures || (bench && bench->Failed()) ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "lancer play: " << e.what() << '\n';
         return 1;

@@ -27,8 +27,8 @@ struct WindowPlayOptions {
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;  // seconds of real time
     std::string inputFile;            // touches and lifecycle events at real-time seconds
-    // Frames per second of the first level once it plays, as fast as the window draws; the
-    // figures are printed and the run ends.
+    // Frames per second of the heaviest level with its lancer aiming, as fast as the window
+    // draws; the figures are printed and the run ends.
     bool bench = false;
     // The autoplay bot plays through the window's input, and the services answer themselves.
     bool autoplay = false;

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/HeadlessLevel.h"
+#include "app/HeaviestLevel.h"
 #include "app/ShotPrediction.h"
 #include "game/GameAreaHandler.h"
 #include "game/GameManager.h"
@@ -29,14 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lancer = lancer::SpringLancerInput;
 
-lancer::PlayerMultiplyer* TenTimes(const lancer::LevelData& level) {
-    for (auto* m : level.gameObject().GetComponentsInChildren<lancer::PlayerMultiplyer>(true))
+lancer::PlayerMultiplyer* TenTimes(const host::Object& level) {
+    for (auto* m : level.GetComponentsInChildren<lancer::PlayerMultiplyer>(true))
         if (m->PlayerMultiplyerTypeIs == lancer::PlayerMultiplyerType::PlayerMultiplyer10x) return m;
     return nullptr;
-}
-
-std::size_t ObjectsOf(const lancer::LevelData& level) {
-    return level.gameObject().GetComponentsInChildren<host::Transform>(true).size();
 }
 
 // The level's lancer and those the pick-up has released (they leave the level for the scene root).
@@ -60,28 +57,17 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     settings.dataDirOption = pattern;
     settings.Resolve();
 
-    int heaviest = -1;
-    std::size_t mostObjects = 0;
+    app::HeaviestLevel heaviest;
     {
-        int count = 0;
-        {
-            app::HeadlessLevel probe(settings, 0);
-            if (probe.Manager() && probe.Manager()->levelsDataHolder)
-                count = static_cast<int>(probe.Manager()->levelsDataHolder->AllLevelDatas.size());
-        }
-        for (int i = 0; i < count; ++i) {
-            app::HeadlessLevel probe(settings, i);
-            const auto* level = probe.Level();
-            if (!level || !TenTimes(*level)) continue;
-            if (const std::size_t objects = ObjectsOf(*level); objects > mostObjects) heaviest = i, mostObjects = objects;
-        }
+        app::Session probe(settings);
+        heaviest = app::FindHeaviestLevel(probe.Host(), [](const host::Object& level) { return TenTimes(level) != nullptr; });
     }
-    if (heaviest < 0) return state.SkipWithError("no level holds a 10x multiplier");
+    if (heaviest.index < 0) return state.SkipWithError("no level holds a 10x multiplier");
 
-    app::HeadlessLevel run(settings, heaviest);
+    app::HeadlessLevel run(settings, heaviest.index);
     const auto& level = *run.Level();
     Lancer* lancer = level.MainLancer.Get();
-    lancer::PlayerMultiplyer* pickUp = TenTimes(level);
+    lancer::PlayerMultiplyer* pickUp = TenTimes(level.gameObject());
     auto& input = run.Run().Input();
     // The eleven lancers may kill every enemy on their way; a goal out of reach keeps the level
     // in play, so what is measured is play, not the win sequence.
@@ -120,8 +106,8 @@ void FrameOfTheHeaviestLevelWithTenLancersMore(benchmark::State& state) {
     }
     int aiming = 0;
     for (const Lancer* l : ActiveLancers(level, *pickUp)) aiming += l->lancerStateIs == Lancer::LancerState::Aim;
-    state.counters["level"] = heaviest + 1;
-    state.counters["objects"] = static_cast<double>(mostObjects);
+    state.counters["level"] = heaviest.index + 1;
+    state.counters["objects"] = static_cast<double>(heaviest.objects);
     state.counters["lancers"] = static_cast<double>(lancers);
     state.counters["aiming"] = aiming;
     state.counters["in_play"] = inPlay();

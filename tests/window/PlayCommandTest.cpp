@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 #include "tests/app/LancerRun.h"
 #include "tests/prefs/TempDir.h"
@@ -84,6 +85,24 @@ TEST_F(PlayCommand, APictureThatCannotBeTakenFailsTheRunAndNamesIt) {
     EXPECT_EQ(run.exitCode, 1) << run.Both();
     EXPECT_NE(run.err.find("cannot write " + unwritable), std::string::npos) << run.Both();
     EXPECT_NE(run.err.find("no screenshot " + late + ": the run ended before 30"), std::string::npos) << run.Both();
+}
+
+// The benchmark plays the heaviest level, not the one the player has reached, and leaves the
+// player's level where it was; it measures only while the lancer aims.
+TEST_F(PlayCommand, TheBenchMeasuresTheHeaviestLevelAimingAndLeavesTheStoredLevelAlone) {
+    const std::string data = (dir.Path() / "data").string();
+    ASSERT_EQ(RunLancer({"--data-dir", data, "prefs", "set", "Level_", "3"}, dir.Path()).exitCode, 0);
+    const LancerRun run = RunLancer(Args({"--bench"}), dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.Both();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m,
+                                  std::regex("lancer play --bench: (levels/\\S+) \\((\\d+) objects\\) with its lancer aiming, 540 x 960, "
+                                             ".+: [0-9.]+ frames per second, [0-9.]+ ms a frame, \\d+ % of it drawing")))
+        << run.Both();
+    EXPECT_NE(m[1], "levels/Level04") << "the stored level was measured";
+    EXPECT_GT(std::stoi(m[2]), 100) << run.out;
+    const LancerRun stored = RunLancer({"--data-dir", data, "prefs", "get", "Level_"}, dir.Path());
+    EXPECT_EQ(stored.out, "3\n") << stored.Both();
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ using ProcLoader = void* (*)(const char* name);
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                  \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                  \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                                  \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                  \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                          \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                \

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -97,6 +99,28 @@ void main() {
 }
 )";
 
+// The camera's background: the screen's two triangles at the far plane, made from their
+// corners' numbers, so nothing is uploaded for them.
+const char* BACKGROUND_VS = R"(#version 330 core
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
+const vec2 CORNERS[6] = vec2[6](vec2(-1, 1), vec2(1, 1), vec2(1, -1), vec2(-1, 1), vec2(1, -1), vec2(-1, -1));
+void main() {
+    vec2 corner = CORNERS[gl_VertexID];
+    vColor = corner.y > 0.0 ? uTop : uBottom;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* BACKGROUND_FS = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 const char* FLAT_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -149,25 +173,25 @@ struct GlRenderBackend::Impl {
     Stats stats;
     bool errorReported = false;
 
-    GLuint meshProgram = 0, effectProgram = 0, flatProgram = 0;
+    GLuint meshProgram = 0, effectProgram = 0, backgroundProgram = 0, flatProgram = 0;
     GLint meshViewProjection = -1, meshCamera = -1, meshLight = -1, meshAmbient = -1;
-    GLint effectViewProjection = -1, flatViewport = -1, flatAtlas = -1;
+    GLint effectViewProjection = -1, backgroundTop = -1, backgroundBottom = -1, flatViewport = -1, flatAtlas = -1;
     std::array<GLuint, MESH_KINDS> meshVao{}, meshVbo{};
     std::array<GLsizei, MESH_KINDS> meshVertexCount{};
-    GLuint effectVao = 0, flatVao = 0;
+    GLuint effectVao = 0, backgroundVao = 0, flatVao = 0;  // the background's has no attributes
     GLuint atlasTexture = 0;
 
-    // A buffer refilled each frame; it grows and never shrinks.
+    // A buffer refilled each frame that brings something new; it grows and never shrinks.
     struct Stream {
         GLuint id = 0;
         std::size_t capacity = 0;
+        std::vector<std::byte> held;  // a copy of what it holds
     };
     Stream instanceStream, effectStream, flatStream;
 
     // This frame's meshes: opaque ones, then those that let the scene show through.
     std::array<std::vector<Instance>, MESH_KINDS> opaque, seeThrough;
     std::vector<Instance> instances;  // all of them, as uploaded
-    std::vector<gl::EffectVertex> background;
 
     Impl(gl::ProcLoader loader, int w, int h, const GlRenderOptions& options) : atlas(options.fontPath) {
         std::string missing;
@@ -176,12 +200,15 @@ struct GlRenderBackend::Impl {
         ClearErrors();  // left by whoever made the context
         meshProgram = Program(MESH_VS, MESH_FS, "mesh");
         effectProgram = Program(EFFECT_VS, EFFECT_FS, "effect");
+        backgroundProgram = Program(BACKGROUND_VS, BACKGROUND_FS, "background");
         flatProgram = Program(FLAT_VS, FLAT_FS, "2D");
         meshViewProjection = gl.GetUniformLocation(meshProgram, "uViewProjection");
         meshCamera = gl.GetUniformLocation(meshProgram, "uCameraPosition");
         meshLight = gl.GetUniformLocation(meshProgram, "uLight");
         meshAmbient = gl.GetUniformLocation(meshProgram, "uAmbient");
         effectViewProjection = gl.GetUniformLocation(effectProgram, "uViewProjection");
+        backgroundTop = gl.GetUniformLocation(backgroundProgram, "uTop");
+        backgroundBottom = gl.GetUniformLocation(backgroundProgram, "uBottom");
         flatViewport = gl.GetUniformLocation(flatProgram, "uViewport");
         flatAtlas = gl.GetUniformLocation(flatProgram, "uAtlas");
         gl.GenBuffers(1, &instanceStream.id);
@@ -189,6 +216,7 @@ struct GlRenderBackend::Impl {
         gl.GenBuffers(1, &flatStream.id);
         MakeMeshes();
         MakeEffectVao();
+        gl.GenVertexArrays(1, &backgroundVao);
         MakeFlatVao();
         MakeAtlasTexture();
         if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
@@ -198,10 +226,12 @@ struct GlRenderBackend::Impl {
     ~Impl() {
         gl.DeleteProgram(meshProgram);
         gl.DeleteProgram(effectProgram);
+        gl.DeleteProgram(backgroundProgram);
         gl.DeleteProgram(flatProgram);
         gl.DeleteVertexArrays(MESH_KINDS, meshVao.data());
         gl.DeleteBuffers(MESH_KINDS, meshVbo.data());
         gl.DeleteVertexArrays(1, &effectVao);
+        gl.DeleteVertexArrays(1, &backgroundVao);
         gl.DeleteVertexArrays(1, &flatVao);
         for (Stream* s : {&instanceStream, &effectStream, &flatStream}) gl.DeleteBuffers(1, &s->id);
         gl.DeleteTextures(1, &atlasTexture);
@@ -330,6 +360,10 @@ struct GlRenderBackend::Impl {
 
     void Upload(Stream& s, const void* data, std::size_t bytes) {
         gl.BindBuffer(GL_ARRAY_BUFFER, s.id);
+        // A still scene and controls that did not change are drawn from what the buffer holds.
+        if (bytes == s.held.size() && std::memcmp(s.held.data(), data, bytes) == 0) return;
+        const auto* from = static_cast<const std::byte*>(data);
+        s.held.assign(from, from + bytes);
         if (bytes > s.capacity) s.capacity = std::max({bytes, s.capacity * 2, std::size_t{64 * 1024}});
         // A fresh store each frame, so the upload never waits for the last frame's draw.
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
@@ -413,6 +447,8 @@ struct GlRenderBackend::Impl {
             }
         if (!instances.empty()) Upload(instanceStream, instances.data(), instances.size() * sizeof(Instance));
 
+        DrawBackground(camera.backgroundColor);
+
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.FrontFace(GL_CW);  // outward faces wind clockwise on screen in the host's left-handed space
@@ -424,15 +460,11 @@ struct GlRenderBackend::Impl {
         gl.Uniform3f(meshLight, light.x, light.y, light.z);
         gl.Uniform1f(meshAmbient, AMBIENT);
         std::size_t offset = 0;
-        gl.Disable(GL_BLEND);
         gl.DepthMask(GL_TRUE);
         DrawMeshes(opaque, offset);
 
         gl.DepthMask(GL_FALSE);
-        DrawBackground(camera.backgroundColor);
-
         gl.Enable(GL_BLEND);
-        gl.UseProgram(meshProgram);
         DrawMeshes(seeThrough, offset);
 
         const auto& fx = effects.Vertices();
@@ -464,19 +496,17 @@ struct GlRenderBackend::Impl {
         ++stats.drawCalls;
     }
 
-    // The camera's background, a shade lighter at the top and darker at the bottom, drawn after
-    // the opaque meshes at the far plane so only the pixels they left empty are shaded.
+    // The camera's background, a shade lighter at the top and darker at the bottom, drawn first
+    // over the whole screen, with no depth test: a software renderer fills it faster than it
+    // shades, after the opaque meshes, only the pixels they left empty (no depth to read, and
+    // a shader that passes the colour on).
     void DrawBackground(const Color& c) {
         const Color top = Scaled(c, 1.12f), bottom = Scaled(c, 0.88f);
-        background.assign({{{-1, 1, 1}, top}, {{1, 1, 1}, top}, {{1, -1, 1}, bottom},
-                           {{-1, 1, 1}, top}, {{1, -1, 1}, bottom}, {{-1, -1, 1}, bottom}});
-        Upload(effectStream, background.data(), background.size() * sizeof(gl::EffectVertex));
-        gl.UseProgram(effectProgram);
-        const Matrix4 clipSpace(1.0f);
-        gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(clipSpace));
-        gl.BindVertexArray(effectVao);
-        gl.Disable(GL_CULL_FACE);
-        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(background.size()));
+        gl.UseProgram(backgroundProgram);
+        gl.Uniform4f(backgroundTop, top.r, top.g, top.b, top.a);
+        gl.Uniform4f(backgroundBottom, bottom.r, bottom.g, bottom.b, bottom.a);
+        gl.BindVertexArray(backgroundVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 6);
         ++stats.drawCalls;
     }
 
