@@ -1,17 +1,18 @@
 #pragma once
 // Kills counted against the level's goal.
 
-#include "host/core/Component.h"
+#include "game/InGameHandlersScriptBase.h"
 
 namespace lancer {
 
-class GameManager final : public host::Component {
+class GameManager final : public InGameHandlersScriptBase {
     HOST_COMPONENT(GameManager)
 public:
     int GoalScore = -1;
     int CurrentScore = -1;
 
     void Fields(host::FieldVisitor& v) override {
+        InGameHandlersScriptBase::Fields(v);
         v("GoalScore", GoalScore);
         v("CurrentScore", CurrentScore);
     }

@@ -68,6 +68,9 @@ public:
 
     // The type's registered name ("SpringLancerInput"); HOST_COMPONENT gives it.
     virtual const char* TypeName() const = 0;
+    // An address unique to the most derived type that used HOST_COMPONENT: for a final type it
+    // tells the type exactly, which is much cheaper than a dynamic_cast.
+    virtual const void* TypeTag() const { return nullptr; }
 
     // Scene-settable fields and wired operations; see Fields.h and Event.h.
     virtual void Fields(FieldVisitor&) {}
@@ -130,8 +133,14 @@ private:
 // Inside a component class: HOST_COMPONENT(SpringLancerInput)
 #define HOST_COMPONENT(Type)                                            \
 public:                                                                 \
+    using HostComponentType = Type;                                     \
     static constexpr const char* StaticTypeName() { return #Type; }    \
     const char* TypeName() const override { return #Type; }            \
+    static const void* StaticTypeTag() {                                \
+        static const char tag = 0;                                      \
+        return &tag;                                                    \
+    }                                                                   \
+    const void* TypeTag() const override { return StaticTypeTag(); }   \
                                                                         \
 private:
 

@@ -1,6 +1,7 @@
 #include "host/core/Host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "host/core/ContentLoader.h"
@@ -32,6 +33,11 @@ Host& Host::Current() {
 }
 Host* Host::TryCurrent() { return current; }
 
+std::size_t Host::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 void Host::AtRunEnd(std::function<void()> reset) { RunEndResets().push_back(std::move(reset)); }
 
 Host::Host(HostOptions opts) : options(std::move(opts)), rng(options.seed) {
@@ -54,7 +60,7 @@ Host::~Host() {
     scheduler->Clear();
     content.reset();
     objects.clear();
-    systemIndex.clear();
+    systemBySlot.clear();
     // Last added first: a system may use those added before it (a client's thread runs on the
     // timeline) up to its end.
     while (!systems.empty()) systems.pop_back();

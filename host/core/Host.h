@@ -126,13 +126,16 @@ public:
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto sys = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *sys;
-        systemIndex[typeid(T)] = sys.get();
+        const std::size_t slot = SystemSlot<T>();
+        if (systemBySlot.size() <= slot) systemBySlot.resize(slot + 1, nullptr);
+        systemBySlot[slot] = sys.get();
         systems.push_back(std::move(sys));
         return ref;
     }
+    // Components ask for systems many times a frame: an index by type, not a hashed lookup.
     template <class T> T* GetSystem() const {
-        auto it = systemIndex.find(typeid(T));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemBySlot.size() ? static_cast<T*>(systemBySlot[slot]) : nullptr;
     }
 
     // ---- clocks (the Time statics read these) ----
@@ -240,7 +243,13 @@ private:
     bool quitNotified = false;
 
     std::vector<std::unique_ptr<System>> systems;
-    std::unordered_map<std::type_index, System*> systemIndex;
+    // By system type's slot; null where that type was not added.
+    std::vector<System*> systemBySlot;
+    static std::size_t NextSystemSlot();
+    template <class T> static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 };
 
 // Short forms for component code.

@@ -98,10 +98,25 @@ T& Object::AddComponent(Args&&... args) {
     return ref;
 }
 
+// A final component type that declared itself with HOST_COMPONENT: nothing derives from it, so
+// its type tag matches exactly its own instances.
+template <class T>
+concept ExactComponentType = std::is_final_v<T> && requires { typename T::HostComponentType; } &&
+                             std::is_same_v<std::remove_const_t<T>, typename T::HostComponentType>;
+
+// The component as a T, or null.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (ExactComponentType<T>)
+        return c->TypeTag() == T::StaticTypeTag() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* Object::GetComponent() const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyRequested) return t;
     return nullptr;
 }
 
@@ -109,7 +124,7 @@ template <class T>
 std::vector<T*> Object::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyRequested) out.push_back(t);
     return out;
 }
 
@@ -137,7 +152,7 @@ void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive)
         static void Below(const Object& o, std::vector<T*>& into, bool inactive) {
             if (!inactive && !o.activeInHierarchy()) return;
             for (auto& c : o.components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) into.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyRequested) into.push_back(t);
             for (Transform* child : o.transform().Children()) Below(child->gameObject(), into, inactive);
         }
     };

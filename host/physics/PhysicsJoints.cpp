@@ -46,6 +46,18 @@ void PhysicsWorld::Impl::MoveJointFrames(PhysicsEntry& e, const Vector3& shift) 
     }
 }
 
+// A joint between bodies that the solver cannot move (kinematic, static or the world) does
+// nothing but costs a solver row set each step: a standing ragdoll has one per limb.
+void PhysicsWorld::Impl::EnableJointsOfDynamicBodies() {
+    for (CharacterJoint* j : joints) {
+        if (!j->joined) continue;
+        auto* c = static_cast<btTypedConstraint*>(j->constraint);
+        const bool moves = !c->getRigidBodyA().isStaticOrKinematicObject() ||
+                           !c->getRigidBodyB().isStaticOrKinematicObject();
+        if (c->isEnabled() != moves) c->setEnabled(moves);
+    }
+}
+
 bool PhysicsWorld::Impl::Join(CharacterJoint& j) {
     Rigidbody* own = j.gameObject().GetComponent<Rigidbody>();
     btRigidBody* a = BodyOf(own);

@@ -28,13 +28,13 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
     if (!e) return;
     for (Collider* c : e->colliders) {
         if (c->isTrigger() && !ray.hitTriggers) continue;
+        // The layer before the exact test: queries mask out most of what lies on their way.
+        const int layer = c->gameObject().layer();
+        if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
         ShapeRayHit h;
         if (!RayShape(c->placed, ray.origin, ray.direction, ray.best, h)) continue;
         if (ray.collider && (h.distance > ray.best || (h.distance == ray.best && c->Serial() > ray.collider->Serial())))
             continue;
-        // The layer last: it lives on the object, a memory access that most candidates never need.
-        const int layer = c->gameObject().layer();
-        if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
         ray.best = std::min(ray.best, h.distance);
         ray.hit = h;
         ray.collider = c;

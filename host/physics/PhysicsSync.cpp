@@ -261,6 +261,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
         auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
         e->Rigid()->setDamping(damping(b.drag()), damping(b.angularDrag()));
     }
+    impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);
     impl->world.stepSimulation(dt, 0, dt);
     impl->EndKinematicMoves();

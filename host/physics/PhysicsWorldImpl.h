@@ -220,6 +220,7 @@ struct PhysicsWorld::Impl {
     void UnjoinBody(PhysicsEntry& e);
     bool Join(CharacterJoint& j);
     void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
+    void EnableJointsOfDynamicBodies();
 
     // ---- stepping ----
     void SortDynamic();

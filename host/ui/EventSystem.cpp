@@ -86,9 +86,27 @@ bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(-1)
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     const InputSystem* input = Input::System();
     if (!input) return false;
-    if (pointerId < 0) return input->pointerPresent() && IsOverControl(input->mousePosition());
-    const Touch* touch = input->FindTouch(pointerId);
-    return touch && IsOverControl(touch->position);
+    Vector2 point;
+    if (pointerId < 0) {
+        if (!input->pointerPresent()) return false;
+        point = input->mousePosition();
+    } else {
+        const Touch* touch = input->FindTouch(pointerId);
+        if (!touch) return false;
+        point = touch->position;
+    }
+    Host* host = Host::TryCurrent();
+    EventSystem* system = host ? host->GetSystem<EventSystem>() : nullptr;
+    return system ? system->OverControlInFrame(host->Clocks().frameCount, pointerId, point) : IsOverControl(point);
+}
+
+bool EventSystem::OverControlInFrame(std::int64_t frame, int pointerId, Vector2 point) {
+    for (const OverAnswer& a : answers)
+        if (a.frame == frame && a.pointerId == pointerId && a.point == point) return a.over;
+    OverAnswer& a = answers[nextAnswer];
+    nextAnswer = (nextAnswer + 1) % REMEMBERED_POINTERS;
+    a = {frame, pointerId, point, IsOverControl(point)};
+    return a.over;
 }
 
 void EventSystem::OnInput() {

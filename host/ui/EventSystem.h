@@ -8,6 +8,7 @@
 // (add it after that one), a finger that goes down on a button and comes up on the same button
 // clicks it.
 
+#include <cstdint>
 #include <vector>
 
 #include "host/core/Host.h"
@@ -26,6 +27,8 @@ public:
     // The mouse pointer (finger 0 while it is down, on a touch screen): false when there is none.
     static bool IsPointerOverGameObject();
     // A finger by id (-1: the mouse pointer), in this frame, including the frame it lifts.
+    // With an EventSystem, the answer for a pointer is worked out once a frame: many components
+    // ask each frame, and the layout is walked for every shown element.
     static bool IsPointerOverGameObject(int pointerId);
     // Whether a point of the screen (pixels) is over a control.
     static bool IsOverControl(Vector2 screenPoint);
@@ -42,6 +45,18 @@ private:
         Ref<Button> button;
     };
     std::vector<Press> presses;
+
+    // This frame's answers, by pointer and point (a pointer does not move within a frame).
+    struct OverAnswer {
+        std::int64_t frame = -1;
+        int pointerId = 0;
+        Vector2 point;
+        bool over = false;
+    };
+    static constexpr int REMEMBERED_POINTERS = 4;
+    OverAnswer answers[REMEMBERED_POINTERS];
+    int nextAnswer = 0;
+    bool OverControlInFrame(std::int64_t frame, int pointerId, Vector2 point);
 };
 
 }  // namespace host

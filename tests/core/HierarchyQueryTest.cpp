@@ -45,4 +45,36 @@ TEST_F(ComponentsInChildren, TheBufferFormReusesTheCallersStorage) {
     EXPECT_THAT(Labels(buffer), ::testing::ElementsAre("root", "b"));
 }
 
+// Final types are told apart by a tag their HOST_COMPONENT gives; a final type that inherits
+// its base's tag must still be told from the base.
+class Tagged : public host::Component {
+    HOST_COMPONENT(Tagged)
+};
+class FromTagged final : public Tagged {};
+class Sealed final : public host::Component {
+    HOST_COMPONENT(Sealed)
+};
+
+TEST_F(HostTest, FindsComponentsByTheirExactFinalTypeOrByTheirBase) {
+    Start({{"A", R"({"objects": []})"}});
+    ASSERT_TRUE(H().LoadSceneNow(0));
+    Object& base = H().CreateObject("Base");
+    base.AddComponent<Tagged>();
+    Object& derived = H().CreateObject("Derived");
+    derived.AddComponent<Other>();
+    auto& fromTagged = derived.AddComponent<FromTagged>();
+    auto& sealed = derived.AddComponent<Sealed>();
+
+    EXPECT_EQ(base.GetComponent<FromTagged>(), nullptr) << "the base is not the final type that derives from it";
+    EXPECT_EQ(base.GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(derived.GetComponent<FromTagged>(), &fromTagged);
+    EXPECT_EQ(derived.GetComponent<Tagged>(), &fromTagged);
+    EXPECT_EQ(derived.GetComponent<Sealed>(), &sealed);
+    EXPECT_EQ(derived.GetComponents<Sealed>().size(), 1u);
+    EXPECT_NE(derived.GetComponent<Other>(), nullptr);
+
+    H().Destroy(sealed);
+    EXPECT_EQ(derived.GetComponent<Sealed>(), nullptr) << "a component on its way out is not found";
+}
+
 }  // namespace

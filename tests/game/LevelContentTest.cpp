@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -160,6 +161,28 @@ void ExpectComplete(const SpringLancerInput& lancer, const host::Object& level) 
     for (auto* wall : Walls(level)) {
         EXPECT_TRUE(Sees(lancer.RayCastingDetectionLayers, wall->gameObject().layer())) << wall->gameObject().Path();
         EXPECT_TRUE(Sees(lancer.RayCastingLimitLayers, wall->gameObject().layer())) << wall->gameObject().Path();
+    }
+}
+
+// Each shipped scene built on a host of its own. A field the scene sets that its component does
+// not have is wiring left undone; the content loader reports it, and nothing else would.
+class ShippedScenes : public coretest::HostTest {
+protected:
+    ShippedScenes() {
+        fs::copy(ShippedContent(), dir.Root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(ShippedScenes, EachBuildsWithoutAProblem) {
+    const auto list = nlohmann::json::parse(std::ifstream(dir.Root() / "scenes/build.json"));
+    const auto& scenes = list.at("scenes");
+    ASSERT_GT(scenes.size(), 1u);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(scenes[i].get<std::string>());
+        hostPtr.reset();
+        Start();
+        ASSERT_TRUE(H().LoadSceneNow(static_cast<int>(i)));
+        EXPECT_EQ(H().Content().Problems(), std::vector<std::string>{});
     }
 }
 

@@ -103,6 +103,22 @@ TEST_F(PointerOver, TheMousePointerIsFingerZeroOrTheHoveringMouse) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));  // hovering is not touching
 }
 
+// Many components ask each frame, so the answer is kept for the frame; it must not outlive it.
+TEST_F(PointerOver, EachFrameAnswersForWhereTheFingersAreNow) {
+    input.PushTouch(3, TouchPhase::Began, {150, 450});  // over the hidden image
+    input.PushTouch(4, TouchPhase::Began, {200, 150});  // over the button
+    Frame();
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(3));
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(4));
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(3)) << "each finger keeps its own answer";
+
+    h.Find("Canvas/Hidden")->SetActive(true);
+    input.PushTouch(4, TouchPhase::Moved, {540, 1500});
+    Frame();
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(3)) << "a control shown since the last frame";
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(4)) << "a finger moved off since the last frame";
+}
+
 TEST_F(PointerOver, FollowsControlsThatComeAndGo) {
     const Vector2 at{150, 450};
     EXPECT_FALSE(EventSystem::IsOverControl(at));
