@@ -6,25 +6,18 @@
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/LevelManager.h"
+#include "game/StringsScript.h"
 #include "host/core/ContentLoader.h"
 #include "host/core/Object.h"
 #include "host/prefs/PlayerPrefs.h"
 
 namespace app {
 
-namespace {
-
-// Where the game keeps the level number to play, and the game area's build index.
-constexpr const char* LEVEL_KEY = "Level_";
-constexpr int GAME_AREA_SCENE = 1;
-
-}  // namespace
-
 HeadlessLevel::HeadlessLevel(const RunSettings& settings, int levelNumber, double frameSeconds, SessionBackends backends)
     : session(settings, Session::Clock::Virtual, std::move(backends)), frameSeconds(frameSeconds) {
     host::Host& host = session.Host();
     // As the boot would leave it: the stored level number read into the shared game data.
-    host::PlayerPrefs::SetInt(LEVEL_KEY, levelNumber);
+    host::PlayerPrefs::SetInt(lancer::StringsScript::Pref_Level, levelNumber);
     if (auto data = host.Content().Load<lancer::GameData>("data/GameData")) data->PrefGetCurrentLevelNumber();
     if (!host.LoadSceneNow(GAME_AREA_SCENE)) return;
     Step();

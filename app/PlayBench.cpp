@@ -18,7 +18,6 @@ namespace app {
 namespace {
 
 constexpr const char* GAME_DATA = "data/GameData";
-constexpr int GAME_AREA_SCENE = 1;
 
 }  // namespace
 

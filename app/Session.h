@@ -22,6 +22,9 @@ class InputSystem;
 
 namespace app {
 
+// The game area's build index in the shipped scene list, for runs that go straight to play.
+inline constexpr int GAME_AREA_SCENE = 1;
+
 // Where a run's picture and sound go. Null members keep the null backends (headless).
 struct SessionBackends {
     std::unique_ptr<host::RenderBackend> render;

@@ -9,6 +9,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Session.h"
+#include "game/StringsScript.h"
 #include "host/core/Log.h"
 #include "host/input/InputSystem.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -21,8 +22,6 @@ SimOptions simOptions;
 double secondsOption = 0;
 long framesOption = 0;
 long untilLevelOption = 0;
-// Where the game keeps the number of levels won.
-constexpr const char* LEVEL_KEY = "Level_";
 
 // CLI11's own number checks let "nan" through and print their open bound as a 309-digit
 // number; these name what is expected in words.
@@ -127,7 +126,7 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
         std::optional<AutoplayBot> bot;
         if (options.autoplay) bot.emplace(session.Host(), session.Input(), settings.seed);
 
-        const auto storedLevel = [] { return host::PlayerPrefs::GetInt(LEVEL_KEY, 0); };
+        const auto storedLevel = [] { return host::PlayerPrefs::GetInt(lancer::StringsScript::Pref_Level, 0); };
         std::optional<double> seconds = options.seconds;
         if (!options.seconds && !options.frames)
             seconds = options.untilLevel ? SimOptions::SECONDS_PER_LEVEL * std::max(1, *options.untilLevel - storedLevel())
