@@ -89,6 +89,20 @@ TEST_F(Ragdoll, LimbsDangleFromAKinematicPart) {
     ExpectNear(hip->transform().position(), {0, 5, 0});
 }
 
+// A standing enemy's joints do nothing while all its parts are kinematic; once the limbs are let
+// go they must hold again.
+TEST_F(Ragdoll, LimbsLetGoAfterStandingStillHangOnTheirJoints) {
+    Build();
+    Steps(10);
+    spine->SetIsKinematic(false);
+    head->SetIsKinematic(false);
+    spine->AddForce({3, 0, 0}, host::ForceMode::VelocityChange);
+    Steps(100);
+    EXPECT_LT(WorstGap(), 0.05f);
+    EXPECT_GT(head->transform().position().y, 5.0f) << "the head fell off the spine";
+    ExpectNear(hip->transform().position(), {0, 5, 0});
+}
+
 TEST_F(Ragdoll, ABodyLeavingBreaksItsJointsAndComingBackRejoins) {
     Build();
     Steps(1);
