@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -294,10 +295,7 @@ struct GlRenderBackend::Impl {
             gl.BindBuffer(GL_ARRAY_BUFFER, meshVbo[k]);
             gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                           GL_STATIC_DRAW);
-            gl.EnableVertexAttribArray(0);
-            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-            gl.EnableVertexAttribArray(1);
-            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            FloatAttributes(sizeof(MeshVertex), {{3, offsetof(MeshVertex, position)}, {3, offsetof(MeshVertex, normal)}});
             for (GLuint a = INSTANCE_ATTRIBUTES_FROM; a < INSTANCE_ATTRIBUTES_FROM + 8; ++a) {
                 gl.EnableVertexAttribArray(a);
                 gl.VertexAttribDivisor(a, 1);
@@ -306,32 +304,36 @@ struct GlRenderBackend::Impl {
         gl.BindVertexArray(0);
     }
 
-    void MakeEffectVao() {
-        gl.GenVertexArrays(1, &effectVao);
-        gl.BindVertexArray(effectVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, effectStream.id);
-        const GLsizei stride = sizeof(gl::EffectVertex);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::EffectVertex, position)));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::EffectVertex, color)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::EffectVertex, shape)));
+    // Float vertex attributes 0, 1, ... of the bound array buffer: each its component count and offset.
+    struct FloatAttribute {
+        GLint components;
+        std::size_t offset;
+    };
+    void FloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes) {
+        GLuint index = 0;
+        for (const FloatAttribute& a : attributes) {
+            gl.EnableVertexAttribArray(index);
+            gl.VertexAttribPointer(index++, a.components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+        }
+    }
+
+    void MakeStreamVao(GLuint& vao, GLuint buffer, GLsizei stride, std::initializer_list<FloatAttribute> attributes) {
+        gl.GenVertexArrays(1, &vao);
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        FloatAttributes(stride, attributes);
         gl.BindVertexArray(0);
     }
 
+    void MakeEffectVao() {
+        MakeStreamVao(effectVao, effectStream.id, sizeof(gl::EffectVertex),
+                      {{3, offsetof(gl::EffectVertex, position)}, {4, offsetof(gl::EffectVertex, color)},
+                       {2, offsetof(gl::EffectVertex, shape)}});
+    }
+
     void MakeFlatVao() {
-        gl.GenVertexArrays(1, &flatVao);
-        gl.BindVertexArray(flatVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, flatStream.id);
-        const GLsizei stride = sizeof(gl::Vertex2D);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::Vertex2D, position)));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::Vertex2D, uv)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::Vertex2D, color)));
-        gl.BindVertexArray(0);
+        MakeStreamVao(flatVao, flatStream.id, sizeof(gl::Vertex2D),
+                      {{2, offsetof(gl::Vertex2D, position)}, {2, offsetof(gl::Vertex2D, uv)}, {4, offsetof(gl::Vertex2D, color)}});
     }
 
     void MakeAtlasTexture() {
