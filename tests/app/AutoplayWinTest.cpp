@@ -11,6 +11,7 @@
 #include "app/RunSettings.h"
 #include "app/SimCommand.h"
 #include "host/core/Log.h"
+#include "tests/app/ShippedContentRun.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {
@@ -22,20 +23,13 @@ protected:
     // Runs the bot until the stored level number reaches `levels`; the trace's records.
     std::vector<json> Play(int levels, double seconds) {
         host::Log::SetEchoEnabled(false);
-        app::RunSettings settings;
-        settings.dataDirOption = (dir.Path() / "data").string();
-        const char* source = std::getenv("LANCER_SOURCE_DIR");
-        settings.contentOption = std::string(source ? source : ".") + "/content";
-        settings.traceFile = (dir.Path() / "trace.jsonl").string();
+        app::RunSettings settings = ScratchSettings(dir.Path());
         app::SimOptions options;
         options.autoplay = true;
         options.untilLevel = levels;
         options.seconds = seconds;
         exitCode = app::RunSim(settings, options);
-        std::vector<json> records;
-        std::ifstream in(settings.traceFile);
-        for (std::string line; std::getline(in, line);) records.push_back(json::parse(line));
-        return records;
+        return AllTraceRecords(settings.traceFile);
     }
 
     TempDir dir;

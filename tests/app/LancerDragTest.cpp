@@ -11,6 +11,7 @@
 #include "app/RunSettings.h"
 #include "app/SimCommand.h"
 #include "host/core/Log.h"
+#include "tests/app/ShippedContentRun.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {
@@ -26,11 +27,7 @@ TEST(LancerDrag, ADragToTheRightTurnsTheLancerClockwiseAndTheReleaseLaunchesIt) 
       {"t": 12.2, "touch": {"finger": 0, "phase": "moved", "x": 740, "y": 600}},
       {"t": 12.3, "touch": {"finger": 0, "phase": "moved", "x": 840, "y": 600}},
       {"t": 12.6, "touch": {"finger": 0, "phase": "ended"}}]})";
-    app::RunSettings settings;
-    settings.dataDirOption = (dir.Path() / "data").string();
-    const char* source = std::getenv("LANCER_SOURCE_DIR");
-    settings.contentOption = std::string(source ? source : ".") + "/content";
-    settings.traceFile = (dir.Path() / "trace.jsonl").string();
+    app::RunSettings settings = ScratchSettings(dir.Path());
     app::SimOptions options;
     options.seconds = 14;
     options.inputFile = input.string();
@@ -38,9 +35,7 @@ TEST(LancerDrag, ADragToTheRightTurnsTheLancerClockwiseAndTheReleaseLaunchesIt) 
 
     std::vector<nlohmann::json> lancer;
     bool tutorialHidden = false;
-    std::ifstream in(settings.traceFile);
-    for (std::string line; std::getline(in, line);) {
-        auto r = nlohmann::json::parse(line);
+    for (auto r : AllTraceRecords(settings.traceFile)) {
         if (r["k"] == "lancer") lancer.push_back(r);
         if (r["k"] == "ui" && r.value("object", "").ends_with("Tutorial") && r["op"] == "hide") tutorialHidden = true;
     }

@@ -11,6 +11,7 @@
 #include "app/RunSettings.h"
 #include "app/SimCommand.h"
 #include "host/core/Log.h"
+#include "tests/app/ShippedContentRun.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {
@@ -21,19 +22,13 @@ protected:
 
     // One launch on the fixture's data directory; returns the trace's records.
     std::vector<nlohmann::json> Launch(std::vector<std::string> sets, double seconds = 20) {
-        app::RunSettings settings;
-        settings.dataDirOption = dir.Path().string();
-        const char* source = std::getenv("LANCER_SOURCE_DIR");
-        settings.contentOption = std::string(source ? source : ".") + "/content";
+        app::RunSettings settings = ShippedContentSettings(dir.Path());
         settings.traceFile = (dir.Path() / ("trace" + std::to_string(++launches) + ".jsonl")).string();
         settings.sets = std::move(sets);
         app::SimOptions options;
         options.seconds = seconds;
         EXPECT_EQ(app::RunSim(settings, options), 0);
-        std::vector<nlohmann::json> records;
-        std::ifstream in(settings.traceFile);
-        for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
-        return records;
+        return AllTraceRecords(settings.traceFile);
     }
 
     // "network format" of every load request (banners load as they are created).

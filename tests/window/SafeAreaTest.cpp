@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "host/core/Log.h"
 #include "host/ui/Screen.h"
+#include "tests/app/ShippedContentRun.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {
@@ -24,10 +25,7 @@ struct SafeAreaCase {
 class SafeArea : public ::testing::TestWithParam<SafeAreaCase> {
 protected:
     app::RunSettings Settings(const std::vector<std::string>& sets) {
-        app::RunSettings settings;
-        settings.dataDirOption = (dir.Path() / "data").string();
-        const char* source = std::getenv("LANCER_SOURCE_DIR");
-        settings.contentOption = std::string(source ? source : ".") + "/content";
+        app::RunSettings settings = ShippedContentSettings(dir.Path() / "data");
         settings.sets = sets;
         return settings;
     }
@@ -62,10 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SafeAreaSettings, BadInsetsAreRefusedWithWhereTheyCameFrom) {
     TempDir dir;
     std::ofstream(dir.Path() / "run.json") << R"({"screen": {"notch": "big"}})";
-    app::RunSettings settings;
-    settings.dataDirOption = (dir.Path() / "data").string();
-    const char* source = std::getenv("LANCER_SOURCE_DIR");
-    settings.contentOption = std::string(source ? source : ".") + "/content";
+    app::RunSettings settings = ShippedContentSettings(dir.Path() / "data");
     settings.configFile = (dir.Path() / "run.json").string();
     settings.sets = {"screen.homeIndicator=-3"};
     try {

@@ -6,15 +6,6 @@
 #include <fstream>
 #include <unordered_set>
 
-app::RunSettings ScratchSettings(const std::filesystem::path& dir) {
-    app::RunSettings settings;
-    settings.dataDirOption = (dir / "data").string();
-    const char* source = std::getenv("LANCER_SOURCE_DIR");
-    settings.contentOption = std::string(source ? source : ".") + "/content";
-    settings.traceFile = (dir / "trace.jsonl").string();
-    return settings;
-}
-
 std::vector<nlohmann::json> TraceRecords(const std::filesystem::path& file, const std::string& kind) {
     std::vector<nlohmann::json> records;
     std::ifstream in(file);

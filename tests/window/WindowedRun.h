@@ -14,13 +14,12 @@
 
 #include "app/RunSettings.h"
 #include "app/WindowShell.h"
+#include "tests/app/ShippedContentRun.h"
 #include "host/core/Log.h"
 #include "tests/prefs/TempDir.h"
 #include "host/window/Picture.h"
 #include "host/window/Window.h"
 
-// A run's settings with its data and trace in `dir`, on the source tree's content.
-app::RunSettings ScratchSettings(const std::filesystem::path& dir);
 // The records of one kind ("lancer", "os", ...) of a trace file, in order.
 std::vector<nlohmann::json> TraceRecords(const std::filesystem::path& file, const std::string& kind);
 
