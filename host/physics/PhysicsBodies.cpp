@@ -324,6 +324,9 @@ PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&e);
+    // No gyroscopic torque, as in the usual engine: it costs every body each step and only shows
+    // on fast-spinning long bodies.
+    rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     const btTransform pose = BodyPose(e, t.position(), t.rotation());
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
