@@ -50,6 +50,7 @@ struct PhysicsEntry {
     Rigidbody* carrier = nullptr;      // a trigger that moves with this body
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `body` is set
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, or the body's compound
+                                                // (a lone collider not turned: its own shape)
     std::vector<std::unique_ptr<btCollisionShape>> children;
     PhysicsEntry* carrierEntry = nullptr;
     std::vector<PhysicsEntry*> triggers;   // a body's carried triggers
