@@ -117,9 +117,12 @@ struct TriggerEvent {
 // Bullet's world, less its own handling of kinematic bodies: it puts them at their new pose
 // before the step, so the solver sees them already there and still moving, and what they hold
 // by joints trails a step behind. The physics world moves them over the step instead.
+// Nor does it make predictive contacts: continuous collision is off, and Bullet would still
+// integrate every body once more each step to decide that.
 struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
 struct PhysicsWorld::Impl {
