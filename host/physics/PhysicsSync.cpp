@@ -263,6 +263,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     }
     impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);
+    impl->WakeBodiesJoinedToMovingKinematics();
     impl->world.stepSimulation(dt, 0, dt);
     impl->EndKinematicMoves();
     impl->WriteBack();

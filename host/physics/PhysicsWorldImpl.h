@@ -225,6 +225,7 @@ struct PhysicsWorld::Impl {
     bool Join(CharacterJoint& j);
     void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
     void EnableJointsOfDynamicBodies();
+    void WakeBodiesJoinedToMovingKinematics();
 
     // ---- stepping ----
     void SortDynamic();
