@@ -184,9 +184,20 @@ PhysicsEntry& PhysicsWorld::Impl::MakeCarried(PhysicsEntry& body, Collider& c) {
 }
 
 // The compound of a body's solid colliders, as last measured; the centre of mass is their
-// volume-weighted centre.
+// volume-weighted centre. A body of one collider that is not turned against it has that
+// collider's shape itself: Bullet bounds and collides a bare shape for less than a compound of
+// one, and a ragdoll is many such bodies.
 void PhysicsWorld::Impl::BuildCompound(PhysicsEntry& e) {
     e.children.clear();
+    if (e.colliders.size() == 1 && e.colliders.front()->bodyRotation == math::Identity()) {
+        Collider* c = e.colliders.front();
+        e.comLocal = c->bodyOffset + c->desc.center;
+        c->childIndex = 0;
+        c->entry = &e;
+        c->attached = e.body;
+        e.shape = MakeShape(c->desc);
+        return;
+    }
     auto compound = std::make_unique<btCompoundShape>(true, int(e.colliders.size()));
     Vector3 weighted{0, 0, 0};
     float volume = 0;
@@ -256,9 +267,9 @@ void PhysicsWorld::Impl::Reshape(PhysicsEntry& e) {
 
 btVector3 PhysicsWorld::Impl::Inertia(const PhysicsEntry& e, btScalar mass) const {
     btVector3 inertia(0, 0, 0);
-    if (e.children.size() == 1) e.children[0]->calculateLocalInertia(mass, inertia);
-    else if (!e.children.empty()) e.shape->calculateLocalInertia(mass, inertia);
-    else inertia = btVector3(1, 1, 1) * (mass * btScalar(0.1));  // a body without colliders
+    if (e.colliders.empty()) inertia = btVector3(1, 1, 1) * (mass * btScalar(0.1));  // a body without colliders
+    else if (e.children.size() == 1) e.children[0]->calculateLocalInertia(mass, inertia);  // one turned collider
+    else e.shape->calculateLocalInertia(mass, inertia);
     return inertia;
 }
 
@@ -324,6 +335,9 @@ PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&e);
+    // No gyroscopic torque, as in the usual engine: it costs every body each step and only shows
+    // on fast-spinning long bodies.
+    rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     const btTransform pose = BodyPose(e, t.position(), t.rotation());
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);

@@ -58,6 +58,23 @@ void PhysicsWorld::Impl::EnableJointsOfDynamicBodies() {
     }
 }
 
+// Bullet wakes what a moving kinematic body touches, not what it holds by a joint: limbs that
+// fell asleep hanging from a holder standing still stayed in the air when it moved off.
+void PhysicsWorld::Impl::WakeBodiesJoinedToMovingKinematics() {
+    auto moving = [](const btRigidBody& rb) {
+        const PhysicsEntry* e = EntryOf(&rb);
+        return rb.isKinematicObject() && e && e->moving;
+    };
+    for (CharacterJoint* j : joints) {
+        if (!j->joined) continue;
+        auto* c = static_cast<btTypedConstraint*>(j->constraint);
+        btRigidBody& a = c->getRigidBodyA();
+        btRigidBody& b = c->getRigidBodyB();
+        if (moving(a) && !b.isStaticOrKinematicObject()) b.activate();
+        if (moving(b) && !a.isStaticOrKinematicObject()) a.activate();
+    }
+}
+
 bool PhysicsWorld::Impl::Join(CharacterJoint& j) {
     Rigidbody* own = j.gameObject().GetComponent<Rigidbody>();
     btRigidBody* a = BodyOf(own);

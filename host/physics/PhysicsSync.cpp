@@ -200,11 +200,16 @@ void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
         e->target = rb.getWorldTransform();
         const btTransform& start = rb.getInterpolationWorldTransform();
         e->moving = !(start == e->target);
+        // A kinematic body standing still sleeps, as in the usual engine: Bullet then leaves its
+        // bounds and pairs alone (a standing enemy is seven of them). Moving, it is awake and
+        // wakes what it touches.
         if (!e->moving) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.forceActivationState(ISLAND_SLEEPING);
             continue;
         }
+        rb.forceActivationState(DISABLE_DEACTIVATION);
         btVector3 v, w;
         btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
         rb.setLinearVelocity(v);
@@ -263,6 +268,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     }
     impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);
+    impl->WakeBodiesJoinedToMovingKinematics();
     impl->world.stepSimulation(dt, 0, dt);
     impl->EndKinematicMoves();
     impl->WriteBack();

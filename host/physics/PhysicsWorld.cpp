@@ -17,6 +17,9 @@ PhysicsWorld::Impl::Impl() {
     // continuous collision, which no body here uses. Those bounds grow with the speed: falling
     // bodies came to overlap every body below them and a step's cost grew with its fall time.
     world.getDispatchInfo().m_useContinuous = false;
+    // The usual engine's solver default; Bullet's 10 cost a dead ragdoll's joints two thirds more
+    // each step for no difference that shows.
+    world.getSolverInfo().m_numIterations = 6;
 }
 
 namespace {

@@ -50,6 +50,7 @@ struct PhysicsEntry {
     Rigidbody* carrier = nullptr;      // a trigger that moves with this body
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `body` is set
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, or the body's compound
+                                                // (a lone collider not turned: its own shape)
     std::vector<std::unique_ptr<btCollisionShape>> children;
     PhysicsEntry* carrierEntry = nullptr;
     std::vector<PhysicsEntry*> triggers;   // a body's carried triggers
@@ -116,9 +117,12 @@ struct TriggerEvent {
 // Bullet's world, less its own handling of kinematic bodies: it puts them at their new pose
 // before the step, so the solver sees them already there and still moving, and what they hold
 // by joints trails a step behind. The physics world moves them over the step instead.
+// Nor does it make predictive contacts: continuous collision is off, and Bullet would still
+// integrate every body once more each step to decide that.
 struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
 struct PhysicsWorld::Impl {
@@ -221,6 +225,7 @@ struct PhysicsWorld::Impl {
     bool Join(CharacterJoint& j);
     void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
     void EnableJointsOfDynamicBodies();
+    void WakeBodiesJoinedToMovingKinematics();
 
     // ---- stepping ----
     void SortDynamic();

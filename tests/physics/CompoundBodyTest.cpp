@@ -76,6 +76,49 @@ TEST_F(CompoundBody, ChildCollidersJoinTheBodyAbove) {
     EXPECT_EQ(hit.collider->gameObject().name, "Head");
 }
 
+// A body of one collider, wherever that collider sits on it, rests on the collider's shape with
+// its centre of mass at the collider's centre; one turned against the body still lies as turned.
+TEST_F(CompoundBody, ABodyOfOneColliderRestsOnThatColliderWhereverItSits) {
+    struct Case {
+        const char* name;
+        Vector3 childAt;  // where the collider's object sits on the body's; none: on the body's own
+        bool onChild;
+        float childTurnZ;  // degrees
+        Vector3 center;
+        float restY;       // the body's object at rest
+    };
+    const Case cases[] = {
+        {"on the body", {0, 0, 0}, false, 0, {0, 0, 0}, 0.5f},
+        {"on the body, centre raised", {0, 0, 0}, false, 0, {0, 1, 0}, -0.5f},
+        // The body's own origin is off the box's base: a centre of mass left there would tip it.
+        {"on a child off to the side", {1.5f, 1, 0}, true, 0, {0, 0, 0}, -0.5f},
+        {"on a child turned upright", {0, 0, 0}, true, 90, {0, 0, 0}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostPtr.reset();  // one host at a time
+        hostPtr = std::make_unique<host::Host>();
+        Floor();
+        host::Object& drop = Make("Drop", {0, 3, 0});
+        host::Object* holder = &drop;
+        if (c.onChild) {
+            holder = &Make("Part", {0, 0, 0}, 0, &drop.transform());
+            holder->transform().SetLocalPosition(c.childAt);
+            holder->transform().SetLocalRotation(glm::angleAxis(glm::radians(c.childTurnZ), Vector3{0, 0, 1}));
+        }
+        auto& box = holder->AddComponent<BoxCollider>();
+        box.SetSize({2, 1, 1});
+        box.SetCenter(c.center);
+        auto& body = drop.AddComponent<Rigidbody>();
+        Steps(150);
+        EXPECT_NEAR(drop.transform().position().y, c.restY, 0.03f);
+        EXPECT_NEAR(drop.transform().position().x, 0, 0.03f);
+        EXPECT_NEAR(glm::angle(drop.transform().rotation()), 0, 0.01f);
+        const Vector3 boxCentre = holder->transform().TransformPoint(c.center);
+        ExpectNear(body.worldCenterOfMass(), boxCentre, 1e-3f);
+    }
+}
+
 TEST_F(CompoundBody, AChildWithABodyOfItsOwnStaysApart) {
     host::Object& enemy = Make("Enemy", {0, 5, 0});
     enemy.AddComponent<BoxCollider>();

@@ -103,6 +103,24 @@ TEST_F(Ragdoll, LimbsLetGoAfterStandingStillHangOnTheirJoints) {
     ExpectNear(hip->transform().position(), {0, 5, 0});
 }
 
+// Limbs that came to rest on a holder that stood still fall asleep; when the holder moves again
+// (an impaled enemy on a lancer that flies off) they must wake and come along on their joints.
+TEST_F(Ragdoll, SleepingLimbsFollowTheirHolderWhenItMovesAgain) {
+    Build();
+    spine->SetIsKinematic(false);
+    head->SetIsKinematic(false);
+    spine->AddForce({3, 0, 0}, host::ForceMode::VelocityChange);
+    Steps(300);
+    ASSERT_TRUE(spine->IsSleeping()) << "the limbs never came to rest";
+    for (int i = 1; i <= 50; ++i) {
+        hip->transform().SetPosition({0.06f * float(i), 5, 0});
+        Steps(1);
+    }
+    Steps(1);
+    EXPECT_LT(WorstGap(), 0.05f);
+    EXPECT_GT(spine->transform().position().x, 2.5f);
+}
+
 TEST_F(Ragdoll, ABodyLeavingBreaksItsJointsAndComingBackRejoins) {
     Build();
     Steps(1);

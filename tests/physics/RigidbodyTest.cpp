@@ -159,6 +159,25 @@ TEST_F(RigidbodyTest, ABodyLandsOnAStaticFloor) {
     EXPECT_NEAR(body.transform().position().y, 0.5f, 0.05f);
 }
 
+// A kinematic platform that stood still long enough for a crate on it to fall asleep lifts the
+// crate when it rises, and holds it when it stands still again.
+TEST_F(RigidbodyTest, AStillKinematicPlatformHoldsWhatRestsOnItAndLiftsItWhenItRises) {
+    auto& platform = Box("Platform", {0, -0.5f, 0}, {6, 1, 6});
+    Rigidbody& lift = platform.gameObject().AddComponent<Rigidbody>();
+    lift.SetIsKinematic(true);
+    auto& crate = Box("Crate", {0, 2, 0}, {1, 1, 1});
+    Rigidbody& body = crate.gameObject().AddComponent<Rigidbody>();
+    Steps(200);
+    EXPECT_NEAR(body.transform().position().y, 0.5f, 0.03f);
+    ASSERT_TRUE(body.IsSleeping()) << "the crate never came to rest";
+    for (int i = 1; i <= 50; ++i) {
+        platform.transform().SetPosition({0, -0.5f + 0.04f * float(i), 0});
+        Steps(1);
+    }
+    Steps(50);
+    EXPECT_NEAR(body.transform().position().y, 2.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, TeleportingASimulatedBodyMovesIt) {
     Rigidbody& body = Body("Ball", {0, 0, 0});
     body.SetVelocity({1, 0, 0});
