@@ -2,23 +2,35 @@
 #include "host/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "host/core/Object.h"
 
 namespace host {
 
-// Where the ray enters a node's box, or infinity when it misses it within the best hit.
-float PhysicsWorld::Impl::Enter(const btDbvtVolume& v) const {
-    const btVector3& mn = v.Mins();
-    const btVector3& mx = v.Maxs();
-    float lo = 0, hi = ray.best;
-    for (int i = 0; i < 3; ++i) {
-        const float near = (float((ray.sign[i] ? mx : mn)[i]) - ray.origin[i]) * ray.inverse[i];
-        const float far = (float((ray.sign[i] ? mn : mx)[i]) - ray.origin[i]) * ray.inverse[i];
-        lo = std::max(lo, near);
-        hi = std::min(hi, far);
-    }
+namespace {
+
+static_assert(sizeof(btScalar) == sizeof(float) && sizeof(btVector3) == sizeof(FloatLanes),
+              "the box test reads Bullet's vectors as four floats");
+
+FloatLanes LanesOf(const btVector3& v) {
+    FloatLanes lanes;
+    std::memcpy(&lanes, &v, sizeof lanes);
+    return lanes;
+}
+
+}  // namespace
+
+// Where the ray enters a node's box, or infinity when it misses it within the best hit. The slab
+// distances of the three axes are taken at once and put in order per axis, which gives the same
+// values as picking the near face by the ray's sign, with no branch. The fourth lane is ignored.
+inline float PhysicsWorld::Impl::Enter(const btDbvtVolume& v) const {
+    const FloatLanes a = (LanesOf(v.Mins()) - ray.start) * ray.inverse;
+    const FloatLanes b = (LanesOf(v.Maxs()) - ray.start) * ray.inverse;
+    const FloatLanes near = b < a ? b : a, far = a < b ? b : a;
+    const float lo = std::max(std::max(0.0f, near[0]), std::max(near[1], near[2]));
+    const float hi = std::min(std::min(ray.best, far[0]), std::min(far[1], far[2]));
     return lo <= hi ? lo : std::numeric_limits<float>::infinity();
 }
 
@@ -43,17 +55,17 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
 
 // Nearer child first; a child is skipped once the best hit lies before its box.
 void PhysicsWorld::Impl::RayNode(const btDbvtNode* node) {
-    if (node->isleaf()) { RayLeaf(node); return; }
     const btDbvtNode* a = node->childs[0];
     const btDbvtNode* b = node->childs[1];
     float ta = Enter(a->volume), tb = Enter(b->volume);
     if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
-    if (ta <= ray.best) RayNode(a);
-    if (tb <= ray.best) RayNode(b);
+    if (ta <= ray.best) a->isleaf() ? RayLeaf(a) : RayNode(a);
+    if (tb <= ray.best) b->isleaf() ? RayLeaf(b) : RayNode(b);
 }
 
 void PhysicsWorld::Impl::RayRoot(const btDbvtNode* root) {
-    if (root && Enter(root->volume) <= ray.best) RayNode(root);
+    if (!root || !(Enter(root->volume) <= ray.best)) return;
+    root->isleaf() ? RayLeaf(root) : RayNode(root);
 }
 
 void PhysicsWorld::Impl::SphereNode(const btDbvtNode* node) {
@@ -100,10 +112,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     auto& ray = impl->ray;
     ray.origin = origin;
     ray.direction = direction / length;
-    for (int i = 0; i < 3; ++i) {
-        ray.inverse[i] = ray.direction[i] == 0 ? 1e30f : 1.0f / ray.direction[i];
-        ray.sign[i] = ray.inverse[i] < 0;
-    }
+    ray.start = FloatLanes{origin.x, origin.y, origin.z, 0};
+    ray.inverse = FloatLanes{0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) ray.inverse[i] = ray.direction[i] == 0 ? 1e30f : 1.0f / ray.direction[i];
     // An unbounded ray ends where the world does.
     const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
     const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;

@@ -38,6 +38,10 @@ inline int Depth(const Transform& t) {
     return depth;
 }
 
+// Four floats the compiler keeps in one vector register: the ray's box test runs on the three
+// axes at once.
+using FloatLanes = float __attribute__((vector_size(16)));
+
 constexpr int ALL_GROUPS = -1;
 constexpr int DEFAULT_GROUP = 1;
 
@@ -167,8 +171,8 @@ struct PhysicsWorld::Impl {
 
     // Query state, kept so queries allocate nothing.
     struct RayQuery {
-        Vector3 origin, direction, inverse;
-        int sign[3];
+        Vector3 origin, direction;
+        FloatLanes start, inverse;  // origin and 1 / direction for the box tests, fourth lane 0
         float best;
         LayerMask mask;
         bool hitTriggers;

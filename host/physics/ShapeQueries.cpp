@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 namespace host {
@@ -115,7 +116,8 @@ bool RayShape(const WorldShape& shape, const Vector3& originF, const Vector3& di
         }
         // The capsule is the union of a side cylinder and two cap spheres; from outside, the
         // first entry into the union is the first entry into any of them.
-        double best = 1e300;
+        constexpr double NOTHING = std::numeric_limits<double>::infinity();
+        double best = NOTHING;
         D3 bestNormal(0);
         const D3 m = o - a;
         const D3 mPerp = m - glm::dot(m, axis) * axis;
@@ -142,7 +144,8 @@ bool RayShape(const WorldShape& shape, const Vector3& originF, const Vector3& di
                 bestNormal = o + t * d - e;
             }
         }
-        if (best > limit) return false;
+        // Meeting nothing is a miss even for a ray without a limit.
+        if (best == NOTHING || best > limit) return false;
         hit.distance = float(best);
         hit.normal = Vector3(glm::normalize(bestNormal));
         return true;

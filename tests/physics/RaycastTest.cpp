@@ -1,7 +1,11 @@
 // Ray casts through the host's world: nearest hit, layers and masks, triggers, disabled
 // colliders, moving transforms, scale, and the edge cases that must not crash.
 
+#include <random>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
+#include "host/physics/ShapeQueries.h"
 
 using namespace physicstest;
 using host::Physics;
@@ -200,6 +204,86 @@ TEST_F(Raycast, ADestroyedColliderIsGoneAfterTheFrame) {
     H().Step(0.02);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+}
+
+// The walk through the broadphase tree must find what testing every shape on its own finds: a
+// field of turned boxes, spheres and capsules, some on bodies, deep enough for a tree of several
+// levels, crossed by rays in every octant and along the axes (zero direction components), from
+// outside and from inside the field, with and without a limit.
+class RaycastField : public PhysicsTest {
+protected:
+    void BuildField() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> jitter(-1.2f, 1.2f), angle(0, 360), size(0.8f, 2.5f);
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 4; ++y)
+                for (int z = 0; z < 3; ++z) {
+                    const Vector3 at{x * 4.0f - 8 + jitter(random), y * 4.0f - 6 + jitter(random),
+                                     z * 4.0f - 4 + jitter(random)};
+                    host::Collider* c = nullptr;
+                    switch ((x + y + z) % 3) {
+                    case 0: c = &Box("Box", at, {size(random), size(random), size(random)}); break;
+                    case 1: c = &Sphere("Sphere", at, size(random)); break;
+                    case 2: c = &Capsule("Capsule", at, size(random) * 0.5f, 1 + size(random) * 2); break;
+                    }
+                    c->transform().SetRotation(host::math::Euler(angle(random), angle(random), angle(random)));
+                    if ((x * 7 + y * 3 + z) % 5 == 0) c->gameObject().AddComponent<host::Rigidbody>().SetIsKinematic(true);
+                    field.push_back(c);
+                }
+        Steps(1);
+    }
+
+    // The nearest entry of every shape tested one by one.
+    const host::Collider* Nearest(const Vector3& origin, const Vector3& unit, float maxDistance, float& distance) const {
+        const host::Collider* nearest = nullptr;
+        for (const host::Collider* c : field) {
+            host::ShapeRayHit h;
+            if (!host::RayShape(c->worldShape(), origin, unit, maxDistance, h)) continue;
+            if (nearest && h.distance >= distance) continue;
+            nearest = c;
+            distance = h.distance;
+        }
+        return nearest;
+    }
+
+    std::vector<host::Collider*> field;
+};
+
+TEST_F(RaycastField, TheTreeWalkFindsWhatEveryShapeAloneFinds) {
+    BuildField();
+    const Vector3 origins[] = {{0, 0, 0}, {-20, 1, 0.5f}, {15, -12, 9}, {0.3f, 14, -10}, {-2, -2, 2}};
+    const float limits[] = {Physics::Infinity, 9};
+    int hits = 0, rays = 0;
+    for (const Vector3& origin : origins)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    if (!dx && !dy && !dz) continue;
+                    // Along the axes and diagonals, and a little off them so that no component is zero.
+                    for (const float skew : {0.0f, 0.13f}) {
+                        const Vector3 direction{dx + skew, dy - skew * 0.5f, dz + skew * 0.25f};
+                        const Vector3 unit = direction / glm::length(direction);
+                        for (const float limit : limits) {
+                            SCOPED_TRACE(::testing::Message() << "from (" << origin.x << ", " << origin.y << ", "
+                                                              << origin.z << ") along (" << direction.x << ", "
+                                                              << direction.y << ", " << direction.z << ") within "
+                                                              << limit);
+                            float expected = 0;
+                            const host::Collider* want = Nearest(origin, unit, limit, expected);
+                            RaycastHit hit;
+                            const bool got = Physics::Raycast(origin, direction, limit, Physics::AllLayers, hit);
+                            ++rays;
+                            ASSERT_EQ(got, want != nullptr);
+                            if (!got) continue;
+                            ++hits;
+                            EXPECT_EQ(hit.collider, want);
+                            EXPECT_NEAR(hit.distance, expected, 1e-4f);
+                        }
+                    }
+                }
+    // The field is dense enough that most rays meet something, and sparse enough that some pass.
+    EXPECT_GT(hits, rays / 5);
+    EXPECT_LT(hits, rays);
 }
 
 }  // namespace

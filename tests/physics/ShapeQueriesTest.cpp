@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"CapsuleStartingInsideIsNotHit", Capsule(0.5f, 1, 1), {0, 0, 0}, {0, 0, 0}, {0, 1.2f, 0}, {0, 0, 1}, 100,
                 false, 0, {}},
         RayCase{"CapsuleMissedAboveTheCap", Capsule(0.5f, 1, 1), {0, 0, 10}, {0, 0, 0}, {0, 1.51f, 0}, {0, 0, 1}, 100,
-                false, 0, {}}),
+                false, 0, {}},
+        RayCase{"CapsuleMissedWithoutALimit", Capsule(0.5f, 1, 1), {0, 0, 10}, {0, 0, 0}, {0, 1.51f, 0}, {0, 0, 1},
+                INFINITY, false, 0, {}},
+        RayCase{"CapsuleBehindWithoutALimit", Capsule(0.5f, 1, 1), {0, 0, -10}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1},
+                INFINITY, false, 0, {}},
+        RayCase{"CapsuleSideWithoutALimit", Capsule(0.5f, 1, 1), {0, 0, 10}, {0, 0, 0}, {0, 0.7f, 0}, {0, 0, 1},
+                INFINITY, true, 9.5f, {0, 0, -1}}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
 TEST(ShapeCentre, OffsetCentreTurnsWithTheObject) {
