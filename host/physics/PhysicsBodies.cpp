@@ -46,6 +46,7 @@ PhysicsEntry& PhysicsWorld::Impl::NewEntry() {
 
 void PhysicsWorld::Impl::DeleteEntry(PhysicsEntry& e) {
     if (e.queued) std::erase(changedEntries, &e);
+    if (e.restless) std::erase(restlessStatics, &e);
     if (e.body) {
         world.removeRigidBody(e.Rigid());
         e.body->entry = nullptr;
@@ -112,6 +113,7 @@ PhysicsEntry& PhysicsWorld::Impl::MakeStatic(Collider& c) {
     object->setWorldTransform(StaticPose(e));
     e.object = std::move(object);
     world.addCollisionObject(e.object.get(), DEFAULT_GROUP, ALL_GROUPS);
+    WakeStaticForAStep(e);
     Place(e, t.position(), t.rotation());
     return e;
 }
@@ -127,7 +129,26 @@ void PhysicsWorld::Impl::ReshapeStatic(PhysicsEntry& e) {
     e.object->setCollisionShape(e.shape.get());
     e.object->setWorldTransform(StaticPose(e));
     world.addCollisionObject(e.object.get(), DEFAULT_GROUP, ALL_GROUPS);
+    WakeStaticForAStep(e);
     Place(e, e.transform->position(), e.transform->rotation());
+}
+
+// A static collider sleeps, as Bullet keeps its own static bodies: the step then leaves its
+// bounds alone, and the broadphase moves it to its tree of things that stay put. One just added
+// or moved is awake for the next step, so that its pairs with sleeping bodies are looked at.
+void PhysicsWorld::Impl::WakeStaticForAStep(PhysicsEntry& e) {
+    e.object->setActivationState(ACTIVE_TAG);
+    if (e.restless) return;
+    e.restless = true;
+    restlessStatics.push_back(&e);
+}
+
+void PhysicsWorld::Impl::LetStaticsRest() {
+    for (PhysicsEntry* e : restlessStatics) {
+        e->object->setActivationState(ISLAND_SLEEPING);
+        e->restless = false;
+    }
+    restlessStatics.clear();
 }
 
 // Where a collider sits on a body: its scaled shape, and its pose in the body's space.

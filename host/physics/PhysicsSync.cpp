@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
         }
         e.object->setWorldTransform(StaticPose(e));
         world.updateSingleAabb(e.object.get());
+        WakeStaticForAStep(e);
         Place(e, t.position(), t.rotation());
         return;
     }
@@ -200,13 +201,9 @@ void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
         e->target = rb.getWorldTransform();
         const btTransform& start = rb.getInterpolationWorldTransform();
         e->moving = !(start == e->target);
-        // A kinematic body standing still sleeps, as in the usual engine: Bullet then leaves its
-        // bounds and pairs alone (a standing enemy is seven of them). Moving, it is awake and
-        // wakes what it touches.
         if (!e->moving) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
-            rb.forceActivationState(ISLAND_SLEEPING);
             continue;
         }
         rb.forceActivationState(DISABLE_DEACTIVATION);
@@ -218,10 +215,17 @@ void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
     }
 }
 
+// A kinematic body that spent a step standing still sleeps, as in the usual engine: Bullet then
+// leaves its bounds and pairs alone (a standing enemy is seven of them). It was awake for that
+// step, so what it touches where it stopped is known; moving again, it is awake and wakes what
+// it touches.
 void PhysicsWorld::Impl::EndKinematicMoves() {
     for (PhysicsEntry* e : kinematicBodies) {
-        if (!e->moving) continue;
         btRigidBody& rb = *e->Rigid();
+        if (!e->moving) {
+            rb.forceActivationState(ISLAND_SLEEPING);
+            continue;
+        }
         rb.setWorldTransform(e->target);
         rb.setInterpolationWorldTransform(e->target);
         world.updateSingleAabb(&rb);
@@ -270,6 +274,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     impl->StartKinematicMoves(dt);
     impl->WakeBodiesJoinedToMovingKinematics();
     impl->world.stepSimulation(dt, 0, dt);
+    impl->LetStaticsRest();
     impl->EndKinematicMoves();
     impl->WriteBack();
     impl->FindTriggerContacts();

@@ -64,6 +64,7 @@ struct PhysicsEntry {
     Vector3 scale{1, 1, 1};     // the lossy scale the shapes were built for
     Vector3 comLocal{0, 0, 0};  // body: centre of mass in the object's space, in world units
     bool hasTrigger = false;
+    bool restless = false;      // static: awake for the next step
     bool queued = false;        // waits in the list of entries to follow
     std::size_t slot = 0;
     int depth = 0;
@@ -140,6 +141,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
     std::vector<PhysicsEntry*> dynamicOrder;
     std::vector<PhysicsEntry*> kinematicBodies;
+    std::vector<PhysicsEntry*> restlessStatics;
     bool orderDirty = true;
 
     // Transforms followed: each names the entries that follow it. A change queues the
@@ -203,6 +205,8 @@ struct PhysicsWorld::Impl {
     void Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation);
     PhysicsEntry& MakeStatic(Collider& c);
     void ReshapeStatic(PhysicsEntry& e);
+    void WakeStaticForAStep(PhysicsEntry& e);
+    void LetStaticsRest();
     btTransform StaticPose(const PhysicsEntry& e) const;
     PhysicsEntry& MakeCarried(PhysicsEntry& body, Collider& c);
     void Measure(const PhysicsEntry& body, Collider& c) const;

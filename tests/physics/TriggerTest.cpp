@@ -79,6 +79,30 @@ TEST_F(Triggers, AKinematicBodyMovedIntoAStaticTriggerCounts) {
     EXPECT_THAT(log, ElementsAre("Exit<-Part"));
 }
 
+// Things at rest sleep, and so do static colliders; a trigger moved onto a body at rest must
+// still find it, whether the body is kinematic or came to rest under gravity.
+TEST_F(Triggers, AStaticTriggerMovedOntoABodyAtRestCounts) {
+    for (const bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "at rest on a floor");
+        hostPtr.reset();  // one host at a time
+        hostPtr = std::make_unique<host::Host>();
+        log.clear();
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        auto& zone = Box("Zone", {10, 0.5f, 0}, {2, 2, 2});
+        zone.SetIsTrigger(true);
+        Listen(zone);
+        auto& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        auto& body = crate.gameObject().AddComponent<Rigidbody>();
+        body.SetIsKinematic(kinematic);
+        Steps(150);
+        ASSERT_TRUE(body.IsSleeping() || kinematic);
+        EXPECT_TRUE(log.empty());
+        zone.transform().SetPosition({0, 0.5f, 0});
+        Steps(2);
+        EXPECT_THAT(log, ElementsAre("Zone<-Crate"));
+    }
+}
+
 TEST_F(Triggers, StaticCollidersAloneReportNothing) {
     auto& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone.SetIsTrigger(true);
