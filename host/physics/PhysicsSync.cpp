@@ -258,8 +258,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
     for (PhysicsEntry* e : impl->dynamicOrder) {
         // Drag as a per-step factor 1 / (1 + dt * drag), in Bullet's (1 - d)^dt form.
         const Rigidbody& b = *e->body;
-        auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
-        e->Rigid()->setDamping(damping(b.drag()), damping(b.angularDrag()));
+        PhysicsEntry::Damping& d = e->damping;
+        if (d.dt != dt || d.drag != b.drag() || d.angularDrag != b.angularDrag()) {
+            auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
+            d = {dt, b.drag(), b.angularDrag(), damping(b.drag()), damping(b.angularDrag())};
+        }
+        e->Rigid()->setDamping(d.linear, d.angular);
     }
     impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);

@@ -66,6 +66,12 @@ struct PhysicsEntry {
     btTransform current = btTransform::getIdentity();
     btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
     bool moving = false;  // kinematic: this step takes it somewhere
+    // Simulated: Bullet's per-step damping factors and the step and drags they were worked out
+    // for, kept since each costs a power.
+    struct Damping {
+        float dt = 0, drag = 0, angularDrag = 0;
+        float linear = 0, angular = 0;
+    } damping;
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool Dynamic() const { return body && !body->isKinematic(); }

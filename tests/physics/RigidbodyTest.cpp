@@ -3,7 +3,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "PhysicsTestSupport.h"
+#include "host/core/Time.h"
 
 using namespace physicstest;
 using host::ForceMode;
@@ -151,6 +154,44 @@ TEST_F(RigidbodyTest, DragSlowsABody) {
     Steps(1);
     EXPECT_NEAR(body.velocity().x, 10 / (1 + 0.02f * 5), 1e-3);
 }
+
+// Drags and the step length changed between steps act from the next step on.
+struct DragChangeCase {
+    std::string name;
+    float drag, angularDrag;          // the first step's
+    float laterDrag, laterAngularDrag;
+    float laterStep;                  // the fixed step afterwards; frames stay 0.02 s
+};
+
+class DragChanges : public RigidbodyTest, public ::testing::WithParamInterface<DragChangeCase> {};
+
+TEST_P(DragChanges, ActFromTheNextStep) {
+    const auto& c = GetParam();
+    Rigidbody& body = Body("Body", {0, 0, 0});
+    body.SetDrag(c.drag);
+    body.SetAngularDrag(c.angularDrag);
+    body.SetVelocity({10, 0, 0});
+    body.SetAngularVelocity({0, 2, 0});
+    Steps(1);
+    const float v = 10 / (1 + 0.02f * c.drag), w = 2 / (1 + 0.02f * c.angularDrag);
+    EXPECT_NEAR(body.velocity().x, v, 1e-3);
+    EXPECT_NEAR(body.angularVelocity().y, w, 1e-3);
+
+    body.SetDrag(c.laterDrag);
+    body.SetAngularDrag(c.laterAngularDrag);
+    host::Time::SetFixedDeltaTime(c.laterStep);
+    Steps(1);
+    const int steps = int(std::lround(0.02f / c.laterStep));
+    EXPECT_NEAR(body.velocity().x, v / std::pow(1 + c.laterStep * c.laterDrag, steps), 1e-3);
+    EXPECT_NEAR(body.angularVelocity().y, w / std::pow(1 + c.laterStep * c.laterAngularDrag, steps), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DragChanges,
+                         ::testing::Values(DragChangeCase{"DragRaised", 0, 0, 5, 0, 0.02f},
+                                           DragChangeCase{"DragDropped", 5, 0, 0, 0, 0.02f},
+                                           DragChangeCase{"AngularDragRaised", 0, 0, 0, 5, 0.02f},
+                                           DragChangeCase{"StepShortened", 5, 5, 5, 5, 0.01f}),
+                         [](const ::testing::TestParamInfo<DragChangeCase>& info) { return info.param.name; });
 
 TEST_F(RigidbodyTest, ABodyLandsOnAStaticFloor) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
