@@ -12,6 +12,8 @@ namespace host {
 void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
     Watched& w = impl->watches[key];
     if (w.queued) return;
+    if (impl->writing && std::ranges::all_of(w.entries, [&](const PhysicsEntry* e) { return e == impl->writing; }))
+        return;
     w.queued = true;
     impl->changedWatches.push_back(key);
 }
@@ -223,10 +225,12 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
     }
 }
 
-void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose) {
-    const Quaternion q = FromBt(pose.getRotation());
-    const Vector3 p = FromBt(pose.getOrigin()) - q * e.comLocal;
+void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q) {
+    q = FromBt(pose.getRotation());
+    p = FromBt(pose.getOrigin()) - q * e.comLocal;
+    writing = &e;
     e.transform->SetPositionAndRotation(p, q);
+    writing = nullptr;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -235,9 +239,9 @@ void PhysicsWorld::Impl::WriteBack() {
         const btTransform& pose = e->Rigid()->getWorldTransform();
         e->previous = e->current;
         e->current = pose;
-        const Quaternion q = FromBt(pose.getRotation());
-        const Vector3 p = FromBt(pose.getOrigin()) - q * e->comLocal;
-        e->transform->SetPositionAndRotation(p, q);
+        Vector3 p;
+        Quaternion q;
+        WritePose(*e, pose, p, q);
         Place(*e, p, q);
         world.updateSingleAabb(e->object.get());
         // Parents come first, and no later write moves a transform this body follows.
@@ -295,7 +299,9 @@ void PhysicsWorld::OnRender() {
             pose.setOrigin(e->current.getOrigin() + e->Rigid()->getLinearVelocity() * since);
             break;
         }
-        impl->WritePose(*e, pose);
+        Vector3 p;
+        Quaternion q;
+        impl->WritePose(*e, pose, p, q);
     }
     // Shown poses are not moves: the simulation goes on from its own.
     for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);

@@ -159,6 +159,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> rehomed;  // reparented under another body, or out of one
     std::size_t followed = 0;  // entries the last Sync looked at
     bool stepping = false;     // Sync runs right before a step
+    // The body whose pose the physics is writing: transforms only it follows are not queued,
+    // since it counts them as followed right after (Seen).
+    const PhysicsEntry* writing = nullptr;
 
     std::vector<CharacterJoint*> joints;
     bool jointsPending = false;
@@ -232,7 +235,8 @@ struct PhysicsWorld::Impl {
     void SortDynamic();
     void StartKinematicMoves(float dt);
     void EndKinematicMoves();
-    void WritePose(PhysicsEntry& e, const btTransform& pose);
+    // Puts a body's object where the pose says; p and q tell where that is.
+    void WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q);
     void WriteBack();
 
     // ---- triggers ----

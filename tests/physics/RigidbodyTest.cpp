@@ -224,6 +224,47 @@ TEST_F(RigidbodyTest, InterpolatedBodyShowsAPoseBetweenSteps) {
     EXPECT_NEAR(smooth.worldCenterOfMass().y, plain.worldCenterOfMass().y, 1e-5);
 }
 
+// The poses the physics writes to a body's object are no moves of the body, but they move what
+// hangs below it: a child with a body of its own goes along, shown poses or not, and a script
+// moving the body between steps still moves it.
+class WrittenPoses : public RigidbodyTest, public ::testing::WithParamInterface<host::RigidbodyInterpolation> {};
+
+TEST_P(WrittenPoses, CarryWhatHangsBelowAndLeaveScriptMovesStanding) {
+    Rigidbody& limb = Body("Limb", {0, 10, 0}, 1, true);
+    limb.SetInterpolation(GetParam());
+    host::Object& hand = Make("Hand", {1, 10, 0}, 0, &limb.transform());
+    hand.AddComponent<host::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    hand.AddComponent<Rigidbody>().SetIsKinematic(true);
+    // A ray along z through where the hand's object stands meets its box 0.1 before the centre.
+    auto expectHandWhereItsObjectIs = [&](const char* when) {
+        const Vector3 at = hand.transform().position();
+        host::RaycastHit hit;
+        ASSERT_TRUE(host::Physics::Raycast(at - Vector3{0, 0, 5}, {0, 0, 1}, 10, host::Physics::AllLayers, hit))
+            << when;
+        EXPECT_EQ(hit.transform(), &hand.transform()) << when;
+        EXPECT_NEAR(hit.distance, 4.9f, 1e-3f) << when;
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        Steps(1);
+        expectHandWhereItsObjectIs("falling");
+        EXPECT_EQ(World().FollowedInLastSync(), 1u) << "the hand only; the limb's pose is its own";
+    }
+    EXPECT_LT(limb.transform().position().y, 9.9f);  // it fell, and the hand with it
+
+    limb.transform().SetPosition({0, 20, 0});
+    Steps(1);
+    EXPECT_NEAR(limb.transform().position().y, 20, 0.05f);
+    expectHandWhereItsObjectIs("moved up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, WrittenPoses,
+                         ::testing::Values(host::RigidbodyInterpolation::None, host::RigidbodyInterpolation::Interpolate,
+                                           host::RigidbodyInterpolation::Extrapolate),
+                         [](const ::testing::TestParamInfo<host::RigidbodyInterpolation>& info) {
+                             return std::string(host::EnumNames<host::RigidbodyInterpolation>::Get()->at(
+                                 static_cast<std::size_t>(info.param)));
+                         });
+
 TEST_F(RigidbodyTest, RemovingTheBodyLeavesAStaticCollider) {
     Rigidbody& body = Body("Ball", {0, 0, 5}, 1, true);
     host::RaycastHit hit;
