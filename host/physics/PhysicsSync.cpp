@@ -199,14 +199,14 @@ void PhysicsWorld::Impl::SortDynamic() {
 void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
     for (PhysicsEntry* e : kinematicBodies) {
         btRigidBody& rb = *e->Rigid();
-        e->target = rb.getWorldTransform();
         const btTransform& start = rb.getInterpolationWorldTransform();
-        e->moving = !(start == e->target);
+        e->moving = !(start == rb.getWorldTransform());
         if (!e->moving) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
+        e->target = rb.getWorldTransform();
         btVector3 v, w;
         btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
         rb.setLinearVelocity(v);

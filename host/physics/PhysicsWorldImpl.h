@@ -64,7 +64,7 @@ struct PhysicsEntry {
     int depth = 0;
     btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
     btTransform current = btTransform::getIdentity();
-    btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
+    btTransform target = btTransform::getIdentity();  // kinematic, moving: where this step takes it
     bool moving = false;  // kinematic: this step takes it somewhere
     // Simulated: Bullet's per-step damping factors and the step and drags they were worked out
     // for, kept since each costs a power.

@@ -113,6 +113,22 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndGravity) {
     ExpectNear(body.velocity(), {0, 0, 0});
 }
 
+// A kinematic body moved by its owner between steps, with pauses between the moves: each step
+// ends with the Bullet body where the transform is, moving at the step's pace or standing.
+TEST_F(RigidbodyTest, KinematicBodyStartsAndStopsWithItsTransform) {
+    Rigidbody& body = Body("Part", {0, 5, 0});
+    body.SetIsKinematic(true);
+    Steps(1);
+    const Vector3 moves[] = {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}, {0, 0.2f, 0}, {0, 0.2f, 0}};
+    for (const Vector3& move : moves) {
+        body.transform().Translate(move, host::Space::World);
+        Steps(1);
+        ExpectNear(body.worldCenterOfMass(), body.transform().position());
+        ExpectNear(body.velocity(), move / 0.02f, 1e-2f);
+    }
+    ExpectNear(body.transform().position(), {1.5f, 5.4f, 0});
+}
+
 TEST_F(RigidbodyTest, SwitchingKinematicOffFallsFromTheCurrentPose) {
     Rigidbody& body = Body("Part", {0, 5, 0}, 1, true);
     body.SetIsKinematic(true);
