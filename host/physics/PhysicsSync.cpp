@@ -36,6 +36,10 @@ std::uint32_t PhysicsWorld::Impl::Watch(Transform& t, PhysicsEntry& e) {
         t.SetWatcher(&watcher, key);
     }
     watches[key].entries.push_back(&e);
+    // Each transform and entry waits in its queue once at most: with room for all, a move
+    // between queries allocates nothing.
+    if (changedWatches.capacity() < watches.size()) changedWatches.reserve(watches.capacity());
+    if (changedEntries.capacity() < entries.size()) changedEntries.reserve(entries.capacity());
     return key;
 }
 
