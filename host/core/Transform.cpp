@@ -66,9 +66,21 @@ void Transform::SetRotation(const Quaternion& world) {
     }
 }
 
+// SetRotation then SetPosition to the bit, with one look at the parent and one invalidation of
+// the subtree instead of two: the physics writes every simulated body this way each step.
 void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& rot) {
-    SetRotation(rot);
-    SetPosition(world);
+    Quaternion local = rot;
+    if (parentTransform) {
+        parentTransform->Refresh();
+        const Quaternion inverse = glm::inverse(parentTransform->worldRotation);
+        local = inverse * rot;
+        localPos = SafeDivide(inverse * (world - parentTransform->worldPosition), parentTransform->worldScale);
+    } else {
+        localPos = world;
+    }
+    // Normalised as a world rotation is made local, and again as every local one is when set.
+    localRot = glm::normalize(glm::normalize(local));
+    Invalidate();
 }
 
 void Transform::SetLocalPosition(const Vector3& local) {

@@ -12,6 +12,8 @@ namespace host {
 void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
     Watched& w = impl->watches[key];
     if (w.queued) return;
+    if (impl->writing && std::ranges::all_of(w.entries, [&](const PhysicsEntry* e) { return e == impl->writing; }))
+        return;
     w.queued = true;
     impl->changedWatches.push_back(key);
 }
@@ -34,6 +36,10 @@ std::uint32_t PhysicsWorld::Impl::Watch(Transform& t, PhysicsEntry& e) {
         t.SetWatcher(&watcher, key);
     }
     watches[key].entries.push_back(&e);
+    // Each transform and entry waits in its queue once at most: with room for all, a move
+    // between queries allocates nothing.
+    if (changedWatches.capacity() < watches.size()) changedWatches.reserve(watches.capacity());
+    if (changedEntries.capacity() < entries.size()) changedEntries.reserve(entries.capacity());
     return key;
 }
 
@@ -198,15 +204,15 @@ void PhysicsWorld::Impl::SortDynamic() {
 void PhysicsWorld::Impl::StartKinematicMoves(float dt) {
     for (PhysicsEntry* e : kinematicBodies) {
         btRigidBody& rb = *e->Rigid();
-        e->target = rb.getWorldTransform();
         const btTransform& start = rb.getInterpolationWorldTransform();
-        e->moving = !(start == e->target);
+        e->moving = !(start == rb.getWorldTransform());
         if (!e->moving) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
         rb.forceActivationState(DISABLE_DEACTIVATION);
+        e->target = rb.getWorldTransform();
         btVector3 v, w;
         btTransformUtil::calculateVelocity(start, e->target, dt, v, w);
         rb.setLinearVelocity(v);
@@ -232,10 +238,12 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
     }
 }
 
-void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose) {
-    const Quaternion q = FromBt(pose.getRotation());
-    const Vector3 p = FromBt(pose.getOrigin()) - q * e.comLocal;
+void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q) {
+    q = FromBt(pose.getRotation());
+    p = FromBt(pose.getOrigin()) - q * e.comLocal;
+    writing = &e;
     e.transform->SetPositionAndRotation(p, q);
+    writing = nullptr;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -244,9 +252,9 @@ void PhysicsWorld::Impl::WriteBack() {
         const btTransform& pose = e->Rigid()->getWorldTransform();
         e->previous = e->current;
         e->current = pose;
-        const Quaternion q = FromBt(pose.getRotation());
-        const Vector3 p = FromBt(pose.getOrigin()) - q * e->comLocal;
-        e->transform->SetPositionAndRotation(p, q);
+        Vector3 p;
+        Quaternion q;
+        WritePose(*e, pose, p, q);
         Place(*e, p, q);
         world.updateSingleAabb(e->object.get());
         // Parents come first, and no later write moves a transform this body follows.
@@ -267,8 +275,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
     for (PhysicsEntry* e : impl->dynamicOrder) {
         // Drag as a per-step factor 1 / (1 + dt * drag), in Bullet's (1 - d)^dt form.
         const Rigidbody& b = *e->body;
-        auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
-        e->Rigid()->setDamping(damping(b.drag()), damping(b.angularDrag()));
+        PhysicsEntry::Damping& d = e->damping;
+        if (d.dt != dt || d.drag != b.drag() || d.angularDrag != b.angularDrag()) {
+            auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
+            d = {dt, b.drag(), b.angularDrag(), damping(b.drag()), damping(b.angularDrag())};
+        }
+        e->Rigid()->setDamping(d.linear, d.angular);
     }
     impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);
@@ -302,7 +314,9 @@ void PhysicsWorld::OnRender() {
             pose.setOrigin(e->current.getOrigin() + e->Rigid()->getLinearVelocity() * since);
             break;
         }
-        impl->WritePose(*e, pose);
+        Vector3 p;
+        Quaternion q;
+        impl->WritePose(*e, pose, p, q);
     }
     // Shown poses are not moves: the simulation goes on from its own.
     for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);

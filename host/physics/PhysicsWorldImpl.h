@@ -70,8 +70,14 @@ struct PhysicsEntry {
     int depth = 0;
     btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
     btTransform current = btTransform::getIdentity();
-    btTransform target = btTransform::getIdentity();  // kinematic: where this step takes it
+    btTransform target = btTransform::getIdentity();  // kinematic, moving: where this step takes it
     bool moving = false;  // kinematic: this step takes it somewhere
+    // Simulated: Bullet's per-step damping factors and the step and drags they were worked out
+    // for, kept since each costs a power.
+    struct Damping {
+        float dt = 0, drag = 0, angularDrag = 0;
+        float linear = 0, angular = 0;
+    } damping;
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool Dynamic() const { return body && !body->isKinematic(); }
@@ -163,6 +169,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> rehomed;  // reparented under another body, or out of one
     std::size_t followed = 0;  // entries the last Sync looked at
     bool stepping = false;     // Sync runs right before a step
+    // The body whose pose the physics is writing: transforms only it follows are not queued,
+    // since it counts them as followed right after (Seen).
+    const PhysicsEntry* writing = nullptr;
 
     std::vector<CharacterJoint*> joints;
     bool jointsPending = false;
@@ -239,7 +248,8 @@ struct PhysicsWorld::Impl {
     void SortDynamic();
     void StartKinematicMoves(float dt);
     void EndKinematicMoves();
-    void WritePose(PhysicsEntry& e, const btTransform& pose);
+    // Puts a body's object where the pose says; p and q tell where that is.
+    void WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q);
     void WriteBack();
 
     // ---- triggers ----

@@ -109,6 +109,53 @@ INSTANTIATE_TEST_SUITE_P(Parents, Reparent,
                                            ParentCase{"Scaled", {1, 2, 3}, {0, 0, 30}, {2, 2, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Setting both at once is SetRotation then SetPosition to the bit, also under a parent that was
+// moved and not read since or that squashes an axis flat, and what hangs below follows.
+struct WriteCase {
+    const char* name;
+    bool parented;
+    Vector3 parentPos, parentEuler, parentScale;
+};
+
+class PositionAndRotation : public Transforms, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(PositionAndRotation, SameAsSettingOneAfterTheOther) {
+    const auto& c = GetParam();
+    Transform& p = Make("P");
+    Transform& both = Make("Both", c.parented ? &p : nullptr);
+    Transform& apart = Make("Apart", c.parented ? &p : nullptr);
+    Transform& below = Make("Below", &both);
+    below.SetLocalPosition({0, 1, 0});
+    // Moved last, so its cached world placement is stale when the children are written.
+    p.SetLocalScale(c.parentScale);
+    p.SetLocalEulerAngles(c.parentEuler);
+    p.SetLocalPosition(c.parentPos);
+
+    const Vector3 world{3, -1, 2};
+    const Quaternion rotation = math::Euler(10, 20, 30);
+    both.SetPositionAndRotation(world, rotation);
+    apart.SetRotation(rotation);
+    apart.SetPosition(world);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(both.localPosition()[i], apart.localPosition()[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(both.localRotation()[i], apart.localRotation()[i]) << i;
+    EXPECT_TRUE(SameRotation(both.rotation(), rotation));
+
+
+    // Once all is read and current, a second write still reaches the child.
+    EXPECT_TRUE(Near(below.position(), both.TransformPoint({0, 1, 0})));
+    const auto belowVersion = below.Version();
+    both.SetPositionAndRotation({-2, 0, 1}, math::Euler(0, 0, 90));
+    EXPECT_NE(below.Version(), belowVersion);
+    EXPECT_TRUE(Near(below.position(), both.TransformPoint({0, 1, 0})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, PositionAndRotation,
+                         ::testing::Values(WriteCase{"Root", false, {5, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                                           WriteCase{"Turned", true, {0, 1, 0}, {0, 90, 45}, {1, 1, 1}},
+                                           WriteCase{"Scaled", true, {1, 2, 3}, {0, 0, 30}, {2, 0.5f, 3}},
+                                           WriteCase{"Flat", true, {1, 2, 3}, {30, 0, 0}, {1, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Transforms, ReparentingWithoutKeepingTheWorldKeepsTheLocal) {
     Transform& p = Make("P");
     p.SetLocalPosition({5, 0, 0});

@@ -3,7 +3,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "PhysicsTestSupport.h"
+#include "host/core/Time.h"
 
 using namespace physicstest;
 using host::ForceMode;
@@ -110,6 +113,22 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndGravity) {
     ExpectNear(body.velocity(), {0, 0, 0});
 }
 
+// A kinematic body moved by its owner between steps, with pauses between the moves: each step
+// ends with the Bullet body where the transform is, moving at the step's pace or standing.
+TEST_F(RigidbodyTest, KinematicBodyStartsAndStopsWithItsTransform) {
+    Rigidbody& body = Body("Part", {0, 5, 0});
+    body.SetIsKinematic(true);
+    Steps(1);
+    const Vector3 moves[] = {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}, {0, 0.2f, 0}, {0, 0.2f, 0}};
+    for (const Vector3& move : moves) {
+        body.transform().Translate(move, host::Space::World);
+        Steps(1);
+        ExpectNear(body.worldCenterOfMass(), body.transform().position());
+        ExpectNear(body.velocity(), move / 0.02f, 1e-2f);
+    }
+    ExpectNear(body.transform().position(), {1.5f, 5.4f, 0});
+}
+
 TEST_F(RigidbodyTest, SwitchingKinematicOffFallsFromTheCurrentPose) {
     Rigidbody& body = Body("Part", {0, 5, 0}, 1, true);
     body.SetIsKinematic(true);
@@ -151,6 +170,44 @@ TEST_F(RigidbodyTest, DragSlowsABody) {
     Steps(1);
     EXPECT_NEAR(body.velocity().x, 10 / (1 + 0.02f * 5), 1e-3);
 }
+
+// Drags and the step length changed between steps act from the next step on.
+struct DragChangeCase {
+    std::string name;
+    float drag, angularDrag;          // the first step's
+    float laterDrag, laterAngularDrag;
+    float laterStep;                  // the fixed step afterwards; frames stay 0.02 s
+};
+
+class DragChanges : public RigidbodyTest, public ::testing::WithParamInterface<DragChangeCase> {};
+
+TEST_P(DragChanges, ActFromTheNextStep) {
+    const auto& c = GetParam();
+    Rigidbody& body = Body("Body", {0, 0, 0});
+    body.SetDrag(c.drag);
+    body.SetAngularDrag(c.angularDrag);
+    body.SetVelocity({10, 0, 0});
+    body.SetAngularVelocity({0, 2, 0});
+    Steps(1);
+    const float v = 10 / (1 + 0.02f * c.drag), w = 2 / (1 + 0.02f * c.angularDrag);
+    EXPECT_NEAR(body.velocity().x, v, 1e-3);
+    EXPECT_NEAR(body.angularVelocity().y, w, 1e-3);
+
+    body.SetDrag(c.laterDrag);
+    body.SetAngularDrag(c.laterAngularDrag);
+    host::Time::SetFixedDeltaTime(c.laterStep);
+    Steps(1);
+    const int steps = int(std::lround(0.02f / c.laterStep));
+    EXPECT_NEAR(body.velocity().x, v / std::pow(1 + c.laterStep * c.laterDrag, steps), 1e-3);
+    EXPECT_NEAR(body.angularVelocity().y, w / std::pow(1 + c.laterStep * c.laterAngularDrag, steps), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DragChanges,
+                         ::testing::Values(DragChangeCase{"DragRaised", 0, 0, 5, 0, 0.02f},
+                                           DragChangeCase{"DragDropped", 5, 0, 0, 0, 0.02f},
+                                           DragChangeCase{"AngularDragRaised", 0, 0, 0, 5, 0.02f},
+                                           DragChangeCase{"StepShortened", 5, 5, 5, 5, 0.01f}),
+                         [](const ::testing::TestParamInfo<DragChangeCase>& info) { return info.param.name; });
 
 TEST_F(RigidbodyTest, ABodyLandsOnAStaticFloor) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -201,6 +258,47 @@ TEST_F(RigidbodyTest, InterpolatedBodyShowsAPoseBetweenSteps) {
     for (int i = 0; i < 3; ++i) H().Step(1.0 / 60);
     EXPECT_NEAR(smooth.worldCenterOfMass().y, plain.worldCenterOfMass().y, 1e-5);
 }
+
+// The poses the physics writes to a body's object are no moves of the body, but they move what
+// hangs below it: a child with a body of its own goes along, shown poses or not, and a script
+// moving the body between steps still moves it.
+class WrittenPoses : public RigidbodyTest, public ::testing::WithParamInterface<host::RigidbodyInterpolation> {};
+
+TEST_P(WrittenPoses, CarryWhatHangsBelowAndLeaveScriptMovesStanding) {
+    Rigidbody& limb = Body("Limb", {0, 10, 0}, 1, true);
+    limb.SetInterpolation(GetParam());
+    host::Object& hand = Make("Hand", {1, 10, 0}, 0, &limb.transform());
+    hand.AddComponent<host::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    hand.AddComponent<Rigidbody>().SetIsKinematic(true);
+    // A ray along z through where the hand's object stands meets its box 0.1 before the centre.
+    auto expectHandWhereItsObjectIs = [&](const char* when) {
+        const Vector3 at = hand.transform().position();
+        host::RaycastHit hit;
+        ASSERT_TRUE(host::Physics::Raycast(at - Vector3{0, 0, 5}, {0, 0, 1}, 10, host::Physics::AllLayers, hit))
+            << when;
+        EXPECT_EQ(hit.transform(), &hand.transform()) << when;
+        EXPECT_NEAR(hit.distance, 4.9f, 1e-3f) << when;
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        Steps(1);
+        expectHandWhereItsObjectIs("falling");
+        EXPECT_EQ(World().FollowedInLastSync(), 1u) << "the hand only; the limb's pose is its own";
+    }
+    EXPECT_LT(limb.transform().position().y, 9.9f);  // it fell, and the hand with it
+
+    limb.transform().SetPosition({0, 20, 0});
+    Steps(1);
+    EXPECT_NEAR(limb.transform().position().y, 20, 0.05f);
+    expectHandWhereItsObjectIs("moved up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, WrittenPoses,
+                         ::testing::Values(host::RigidbodyInterpolation::None, host::RigidbodyInterpolation::Interpolate,
+                                           host::RigidbodyInterpolation::Extrapolate),
+                         [](const ::testing::TestParamInfo<host::RigidbodyInterpolation>& info) {
+                             return std::string(host::EnumNames<host::RigidbodyInterpolation>::Get()->at(
+                                 static_cast<std::size_t>(info.param)));
+                         });
 
 TEST_F(RigidbodyTest, RemovingTheBodyLeavesAStaticCollider) {
     Rigidbody& body = Body("Ball", {0, 0, 5}, 1, true);
