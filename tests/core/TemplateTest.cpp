@@ -397,9 +397,11 @@ TEST_F(Copies, AFieldOfAnotherTypeInTheCopyIsCaught) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetComponent<Shifty>()->Note, "kept") << "the rest is copied";
     EXPECT_EQ(copy->GetComponent<Shifty>()->Size, 1.0f);
-    ASSERT_EQ(H().Content().Problems().size(), 1u);
-    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("templates/S"));
-    EXPECT_THAT(H().Content().Problems()[0], HasSubstr("Shifty.Size: the copy lists this field with another type"));
+    // Reading the text into the original already reported its "large"; the copy adds its own.
+    EXPECT_THAT(H().Content().Problems(),
+                ::testing::ElementsAre(HasSubstr("Shifty.Size: expected a number"),
+                                       ::testing::AllOf(HasSubstr("templates/S"),
+                                                        HasSubstr("Shifty.Size: the copy lists this field with another type"))));
 #endif
 }
 
