@@ -256,7 +256,7 @@ void AutoplayBot::Begin(const LancerInput& lancer) {
     const Plan plan = Choose(lancer);
     target = plan.heading;
     aim = plan.aim;
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         trace->Emit("bot", {{"op", "aim"},
                             {"heading", target},
                             {"target", aim == Aim::Enemy ? "enemy" : aim == Aim::PickUp ? "pick-up" : "guess"}});
