@@ -120,6 +120,8 @@ bool AutoplayBot::Failed(float heading) const {
 
 AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
     const host::Vector3 pivot = lancer.transform().position();
+    // Nothing moves while the bot thinks: one predictor for every heading it tries.
+    ShotPredictor predictor(lancer);
     struct Candidate {
         float heading;
         ShotOutcome outcome;
@@ -137,22 +139,27 @@ AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
                 if (!part || !part->gameObject().activeInHierarchy()) continue;
                 const float heading = HeadingTowards(pivot, part->transform().position());
                 if (Failed(heading)) continue;
-                const ShotOutcome outcome = PredictShot(lancer, heading);
+                const ShotOutcome outcome = predictor.Predict(heading);
                 if (outcome.end == ShotEnd::Enemy) direct.push_back({heading, outcome});
             }
         }
     }
     if (!direct.empty()) {
-        // The shot with the widest margin, then the fewest bounces, then the shortest.
+        // The shot with the widest margin, then the fewest bounces, then the shortest; the first
+        // of equals. A side is only cast while it can still decide whether a shot takes over.
         const Candidate* best = nullptr;
         int bestMargin = -1;
         for (const Candidate& c : direct) {
-            int margin = 0;
-            for (float side : {-MARGIN, MARGIN})
-                if (PredictShot(lancer, c.heading + side).end == ShotEnd::Enemy) ++margin;
-            if (!best || margin > bestMargin ||
-                (margin == bestMargin && (c.outcome.bounces < best->outcome.bounces ||
-                                          (c.outcome.bounces == best->outcome.bounces && c.outcome.length < best->outcome.length)))) {
+            const bool winsTie = best && (c.outcome.bounces < best->outcome.bounces ||
+                                          (c.outcome.bounces == best->outcome.bounces && c.outcome.length < best->outcome.length));
+            const int needed = !best ? 0 : winsTie ? bestMargin : bestMargin + 1;
+            int margin = 0, unknown = 2;
+            for (float side : {-MARGIN, MARGIN}) {
+                if (margin + unknown < needed) break;
+                --unknown;
+                if (predictor.Predict(c.heading + side).end == ShotEnd::Enemy) ++margin;
+            }
+            if (unknown == 0 && margin >= needed) {
                 best = &c;
                 bestMargin = margin;
             }
@@ -172,9 +179,14 @@ AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
     int top = 0;
     for (int i = 0; i < samples; ++i) {
         const float heading = offset + i * SEARCH_STEP;
-        const ShotOutcome o = PredictShot(lancer, heading);
+        if (Failed(heading)) {
+            rank[i] = -1;  // neither aimed at nor flown to as a wall: no need to know its end
+            ends[i] = ShotEnd::Nothing;
+            continue;
+        }
+        const ShotOutcome o = predictor.Predict(heading);
         ends[i] = o.end;
-        rank[i] = Failed(heading) ? -1 : RankOf(o);
+        rank[i] = RankOf(o);
         top = std::max(top, rank[i]);
     }
     if (top > 0) {
@@ -193,7 +205,7 @@ AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
             float first = heading, last = heading;
             const float fine = SEARCH_STEP / 5;
             for (float h = heading - SEARCH_STEP + fine; h < heading + SEARCH_STEP; h += fine) {
-                if (RankOf(PredictShot(lancer, h)) != top) continue;
+                if (RankOf(predictor.Predict(h)) != top) continue;
                 if (h < first) first = h;
                 if (h > last) last = h;
             }
@@ -216,7 +228,7 @@ AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
     }
     if (nearest) {
         const float heading = HeadingTowards(pivot, nearest->transform().position());
-        if (!Failed(heading) && PredictShot(lancer, heading).end == ShotEnd::Wall) return {heading, Aim::Guess};
+        if (!Failed(heading) && predictor.Predict(heading).end == ShotEnd::Wall) return {heading, Aim::Guess};
     }
     std::vector<float> walls;
     for (int i = 0; i < samples; ++i)
@@ -244,7 +256,7 @@ void AutoplayBot::Begin(const LancerInput& lancer) {
     const Plan plan = Choose(lancer);
     target = plan.heading;
     aim = plan.aim;
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         trace->Emit("bot", {{"op", "aim"},
                             {"heading", target},
                             {"target", aim == Aim::Enemy ? "enemy" : aim == Aim::PickUp ? "pick-up" : "guess"}});

@@ -52,18 +52,55 @@ const lancer::EnemyBaseController* EnemyOf(const lancer::EnemyBodyPart& part) {
 
 }  // namespace
 
-ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDegrees) {
-    ShotOutcome out;
+ShotPredictor::ShotPredictor(const lancer::SpringLancerInput& lancer) : lancer(lancer) {
     const host::Transform& body = lancer.transform();
-    Flight flight;
-    flight.position = body.position();
-    const host::Quaternion standing = body.rotation();
-    flight.rotation = standing * host::math::AngleAxis(headingDegrees - body.eulerAngles().z, Z_AXIS);
+    position = body.position();
+    standing = body.rotation();
+    standingHeading = body.eulerAngles().z;
     const host::Transform* rayStart = lancer.RaycastStartPoint.Get();
-    flight.rayStartLocal = rayStart ? glm::inverse(standing) * (rayStart->position() - flight.position) : host::Vector3(0);
+    rayStartLocal = rayStart ? glm::inverse(standing) * (rayStart->position() - position) : host::Vector3(0);
+    stepSeconds = host::Time::fixedDeltaTime();
+}
+
+const ShotPredictor::Met& ShotPredictor::Meet(const host::Collider& collider) {
+    // A flight meets few colliders, mostly the same ones heading after heading.
+    for (const Met& m : met)
+        if (m.collider == &collider) return m;
+    Met m{&collider, lancer::SpringLancerInput::LookedThrough(collider), Kind::Wall, nullptr, nullptr, nullptr};
+    const host::Object& object = collider.gameObject();
+    if (m.lookedThrough) {
+        // Not there for the ray: what it is does not matter.
+    } else if (object.GetComponent<lancer::InLevelItems>()) {
+        if (object.GetComponent<lancer::ExitSafeArea>())
+            m.kind = Kind::Exit;
+        else if (object.GetComponent<lancer::MirrorScript>())
+            m.kind = Kind::Mirror;
+        else if (object.GetComponent<lancer::SheildScript>())
+            m.kind = Kind::Shield;
+        else if ((m.portal = object.GetComponent<lancer::PortalScript>()))
+            m.kind = Kind::Portal;
+        else if ((m.prop = object.GetComponent<lancer::Breakables>()))
+            m.kind = Kind::Breakable;
+        else if (object.GetComponent<lancer::InLevelItemsPowerups>())
+            m.kind = Kind::PickUp;
+        else
+            m.kind = Kind::OtherItem;
+    } else if (const auto* part = object.GetComponent<lancer::EnemyBodyPart>()) {
+        m.kind = Kind::Limb;
+        m.enemy = EnemyOf(*part);
+    }
+    met.push_back(m);
+    return met.back();
+}
+
+ShotOutcome ShotPredictor::Predict(float headingDegrees) {
+    ShotOutcome out;
+    Flight flight;
+    flight.position = position;
+    flight.rotation = standing * host::math::AngleAxis(headingDegrees - standingHeading, Z_AXIS);
+    flight.rayStartLocal = rayStartLocal;
     flight.speed = lancer.MovingSpeedNormal;
 
-    const float stepSeconds = host::Time::fixedDeltaTime();
     const auto mask = static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers);
     float passed = 0;             // how far ahead of the ray start the lancer already flies through
     float sincePortal = INF;      // flight seconds since the last portal passage
@@ -79,15 +116,15 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
             return out;
         }
         const float distance = hit.distance + passed;
+        const Met& thing = Meet(*hit.collider);
         // What the lancer's own ray looks past (a living enemy's hull, a dead enemy's limbs) is
         // not there for it.
-        if (lancer::SpringLancerInput::LookedThrough(*hit.collider)) {
+        if (thing.lookedThrough) {
             passed = distance + PAST_SURFACE;
             continue;
         }
-        const host::Object& object = hit.collider->gameObject();
-        const auto* item = object.GetComponent<lancer::InLevelItems>();
-        const auto* part = item ? nullptr : object.GetComponent<lancer::EnemyBodyPart>();
+        const bool item = thing.kind != Kind::Wall && thing.kind != Kind::Limb;
+        const bool part = thing.kind == Kind::Limb;
         // The sweep runs before each movement step: the first swept position within reach acts.
         // A limb is reached a whole step ahead, so a fast lancer cannot step past it.
         const float step = flight.speed * stepSeconds;
@@ -108,59 +145,62 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
         }
         const auto flyThrough = [&] { passed = left + PAST_SURFACE; };
 
-        if (item) {
-            if (object.GetComponent<lancer::ExitSafeArea>()) {
-                out.end = ShotEnd::Exit;
-                out.endPoint = hit.point;
-                return out;
-            }
-            const bool mirror = object.GetComponent<lancer::MirrorScript>() != nullptr;
-            if (mirror || object.GetComponent<lancer::SheildScript>()) {
-                const host::Vector3 r = heading - 2 * glm::dot(heading, hit.normal) * hit.normal;
-                const float rLength = glm::length(r);
-                const host::Vector3 unit = rLength > 1e-5f ? r / rLength : host::Vector3(0);
-                flight.position = hit.point + unit * REFLECT_OFFSET;
-                flight.rotation = lancer::SpringLancerInput::HeadingAlong(r);
-                flight.speed = mirror ? lancer.MovingSpeedOnMirrorReflect : lancer.MovingSpeedOnSheildDeflect;
-                out.length += left;
+        switch (thing.kind) {
+        case Kind::Exit:
+            out.end = ShotEnd::Exit;
+            out.endPoint = hit.point;
+            return out;
+        case Kind::Mirror:
+        case Kind::Shield: {
+            const host::Vector3 r = heading - 2 * glm::dot(heading, hit.normal) * hit.normal;
+            const float rLength = glm::length(r);
+            const host::Vector3 unit = rLength > 1e-5f ? r / rLength : host::Vector3(0);
+            flight.position = hit.point + unit * REFLECT_OFFSET;
+            flight.rotation = lancer::SpringLancerInput::HeadingAlong(r);
+            flight.speed = thing.kind == Kind::Mirror ? lancer.MovingSpeedOnMirrorReflect : lancer.MovingSpeedOnSheildDeflect;
+            out.length += left;
+            ++out.bounces;
+            passed = 0;
+            continue;
+        }
+        case Kind::Portal: {
+            const lancer::PortalScript* other = thing.portal->ConnectedPortal.Get();
+            const host::Transform* exit = other ? other->PortalLancerSpwanPos.Get() : nullptr;
+            if (exit && sincePortal >= lancer.portalCooldown) {
+                const host::Transform& entry = thing.portal->transform();
+                flight.position = exit->TransformPoint(entry.InverseTransformPoint(flight.position));
+                flight.rotation = exit->rotation() * (glm::inverse(entry.rotation()) * flight.rotation);
+                sincePortal = 0;
                 ++out.bounces;
                 passed = 0;
                 continue;
             }
-            if (const auto* portal = object.GetComponent<lancer::PortalScript>()) {
-                const lancer::PortalScript* other = portal->ConnectedPortal.Get();
-                const host::Transform* exit = other ? other->PortalLancerSpwanPos.Get() : nullptr;
-                if (exit && sincePortal >= lancer.portalCooldown) {
-                    const host::Transform& entry = portal->transform();
-                    flight.position = exit->TransformPoint(entry.InverseTransformPoint(flight.position));
-                    flight.rotation = exit->rotation() * (glm::inverse(entry.rotation()) * flight.rotation);
-                    sincePortal = 0;
-                    ++out.bounces;
-                    passed = 0;
-                    continue;
-                }
-                flyThrough();
-                continue;
-            }
-            if (const auto* prop = object.GetComponent<lancer::Breakables>()) {
-                if (!prop->IsBroken) out.breaksProp = true;
-            } else if (object.GetComponent<lancer::InLevelItemsPowerups>()) {
-                out.takesPickUp = true;
-            }
             flyThrough();
             continue;
         }
-        if (part) {
-            const lancer::EnemyBaseController* enemy = EnemyOf(*part);
-            if (enemy && !enemy->IsDead) {
+        case Kind::Breakable:
+            if (!thing.prop->IsBroken) out.breaksProp = true;
+            flyThrough();
+            continue;
+        case Kind::PickUp:
+            out.takesPickUp = true;
+            flyThrough();
+            continue;
+        case Kind::OtherItem:
+            flyThrough();
+            continue;
+        case Kind::Limb:
+            if (thing.enemy && !thing.enemy->IsDead) {
                 out.end = ShotEnd::Enemy;
-                out.enemy = enemy;
+                out.enemy = thing.enemy;
                 out.endPoint = hit.point;
                 out.length += left;
                 return out;
             }
             flyThrough();  // a limb of no enemy: nothing happens and the lancer flies on
             continue;
+        case Kind::Wall:
+            break;
         }
         out.end = ShotEnd::Wall;
         out.endPoint = hit.point;
@@ -168,6 +208,10 @@ ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDe
         return out;
     }
     return out;
+}
+
+ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDegrees) {
+    return ShotPredictor(lancer).Predict(headingDegrees);
 }
 
 }  // namespace app

@@ -4,10 +4,18 @@
 // discrete steps of the flight, mirror and shield reflections, portal passages, and what the
 // lancer flies through (pick-ups, breakables, dead enemies). Nothing in the scene is changed.
 
+#include <vector>
+
 #include "host/math/Math.h"
 
+namespace host {
+class Collider;
+}
+
 namespace lancer {
+class Breakables;
 class EnemyBaseController;
+class PortalScript;
 class SpringLancerInput;
 }  // namespace lancer
 
@@ -31,8 +39,41 @@ struct ShotOutcome {
     host::Vector3 endPoint{0, 0, 0};
 };
 
-// The flight of `lancer` launched from where it stands, turned to `headingDegrees` (its z
-// Euler angle), as its sweep would resolve it.
+// Flights of one lancer from where it stands, at as many headings as asked. What no heading
+// changes is worked out once: the lancer's pose, and what each collider it meets is (an item of
+// which kind, an enemy's limb, a wall) and whether its ray looks through it. Keep one only
+// while the scene stands still; a frame may move, kill or switch off what it knows.
+class ShotPredictor {
+public:
+    explicit ShotPredictor(const lancer::SpringLancerInput& lancer);
+
+    // The flight launched turned to `headingDegrees` (the lancer's z Euler angle), as its sweep
+    // would resolve it.
+    ShotOutcome Predict(float headingDegrees);
+
+private:
+    enum class Kind { Wall, Limb, Exit, Mirror, Shield, Portal, Breakable, PickUp, OtherItem };
+    // A collider met, as a flight sees it.
+    struct Met {
+        const host::Collider* collider;
+        bool lookedThrough;
+        Kind kind;
+        const lancer::PortalScript* portal;
+        const lancer::Breakables* prop;
+        const lancer::EnemyBaseController* enemy;  // a limb's enemy, if it has one
+    };
+    const Met& Meet(const host::Collider& collider);
+
+    const lancer::SpringLancerInput& lancer;
+    host::Vector3 position;
+    host::Quaternion standing;
+    float standingHeading;
+    host::Vector3 rayStartLocal;
+    float stepSeconds;
+    std::vector<Met> met;
+};
+
+// One flight; a ShotPredictor is cheaper for many.
 ShotOutcome PredictShot(const lancer::SpringLancerInput& lancer, float headingDegrees);
 
 }  // namespace app

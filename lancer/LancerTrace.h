@@ -10,11 +10,11 @@
 
 namespace lancer {
 
-// `fields` returns the record's fields as JSON; it runs only while a trace is being written, so
-// an untraced frame builds no JSON and allocates nothing.
+// `fields` returns the record's fields as JSON; it runs only while something takes the trace's
+// records, so an untraced frame builds no JSON and allocates nothing.
 template <class Fields>
 void TraceLancer(const char* op, Fields&& fields) {
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         nlohmann::json record = std::forward<Fields>(fields)();
         record["op"] = op;
         trace->Emit("lancer", std::move(record));

@@ -109,7 +109,7 @@ const EnemyBaseController::SoundList& EnemyBaseController::DeathSoundsOf(EnemyHi
 void EnemyBaseController::KillEnemy(const host::Vector3& HitPoint, EnemyBodyPart& HitBodyPartIs,
                                     EnemyHitEffect enemyHitEffect) {
     IsDead = true;
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         trace->Emit("game", {{"op", "kill"}, {"enemy", gameObject().Path()},
                              {"bodyPart", HitBodyPartIs.gameObject().name},
                              {"effect", host::EnumNames<EnemyHitEffect>::Get()->at(static_cast<std::size_t>(enemyHitEffect))}});

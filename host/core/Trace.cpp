@@ -12,6 +12,11 @@ std::atomic<Trace*> currentTrace{nullptr};
 Trace* Trace::Current() { return currentTrace.load(std::memory_order_acquire); }
 void Trace::SetCurrent(Trace* trace) { currentTrace.store(trace, std::memory_order_release); }
 
+Trace* Trace::Recording() {
+    Trace* trace = Current();
+    return trace && trace->Active() ? trace : nullptr;
+}
+
 Trace::~Trace() {
     Close();
     Trace* self = this;

@@ -42,6 +42,9 @@ public:
     // The trace of the current run, for code that has no host at hand (log, service clients).
     static Trace* Current();
     static void SetCurrent(Trace* trace);
+    // The current trace while anything takes its records, else null. Build a record's fields
+    // behind it, so that a run writing no trace spends nothing on them.
+    static Trace* Recording();
 
     // Whether anything takes records (a file, the kept records or an observer).
     bool Active() const { return active.load(std::memory_order_relaxed); }

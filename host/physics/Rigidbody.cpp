@@ -46,7 +46,7 @@ void Rigidbody::SetIsKinematic(bool value) {
     if (kinematic == value) return;
     kinematic = value;
     if (world) world->ApplyBodyMode(*this);
-    if (auto* t = Trace::Current())
+    if (auto* t = Trace::Recording())
         t->Emit("physics", {{"op", "kinematic"}, {"object", gameObject().Path()}, {"isKinematic", value}});
 }
 
@@ -81,7 +81,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
     if (!(length > 1e-6f)) return;
     const Vector3 applied = away / length * (force * (1 - distance / radius));
     world->AddForce(*this, applied, mode);
-    if (auto* t = Trace::Current())
+    if (auto* t = Trace::Recording())
         t->Emit("physics", {{"op", "explosion"},
                             {"object", gameObject().Path()},
                             {"force", force},

@@ -6,7 +6,7 @@
 namespace host {
 
 void EmitRenderRecord(std::string_view op, const Component& component, nlohmann::json extra) {
-    Trace* t = Trace::Current();
+    Trace* t = Trace::Recording();
     if (!t) return;
     nlohmann::json record{{"op", op}, {"object", component.gameObject().Path()}};
     if (extra.is_object())

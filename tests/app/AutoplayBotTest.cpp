@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/ShotPrediction.h"
@@ -155,6 +158,73 @@ TEST_F(BotTest, WithNoEnemyInReachThePickUpComesNextThenAWall) {
     EXPECT_EQ(guess.aim, app::AutoplayBot::Aim::Guess);
     EXPECT_EQ(Shot(guess.heading).end, ShotEnd::Wall);
 }
+
+TEST_F(BotTest, OnePredictorTellsApartEverythingItMeetsHeadingAfterHeading) {
+    // Up an enemy, left the exit, down a pick-up before the wall, right a mirror that sends the
+    // shot up to a second enemy. Each heading comes twice, in both orders, so every collider
+    // is met again after others.
+    LoadLevel(Room() + Enemy("Up", 0, 10) + Item("Exit", "ExitSafeArea", -10, 0, 0, 1, 10) +
+                  Item("Fire", "FireAttacher", 0, -6, 0, 1, 1) + Item("Mirror", "MirrorScript", 10, 0, 45, 4, 0.2f) +
+                  Enemy("Side", 10, 10),
+              {"Up", "Side"});
+    struct Expected {
+        float heading;
+        ShotEnd end;
+        const char* enemy;  // or null
+        bool pickUp;
+        int bounces;
+    };
+    const Expected headings[] = {
+        {0, ShotEnd::Enemy, "Up", false, 0},       {90, ShotEnd::Exit, nullptr, false, 0},
+        {180, ShotEnd::Wall, nullptr, true, 0},    {270, ShotEnd::Enemy, "Side", false, 1},
+        {270, ShotEnd::Enemy, "Side", false, 1},   {180, ShotEnd::Wall, nullptr, true, 0},
+        {90, ShotEnd::Exit, nullptr, false, 0},    {0, ShotEnd::Enemy, "Up", false, 0},
+    };
+    app::ShotPredictor predictor(Lancer());
+    for (const Expected& e : headings) {
+        SCOPED_TRACE("heading " + std::to_string(e.heading));
+        const app::ShotOutcome shot = predictor.Predict(e.heading);
+        EXPECT_EQ(shot.end, e.end);
+        EXPECT_EQ(shot.enemy, e.enemy ? &Get<lancer::EnemyBaseController>(e.enemy) : nullptr);
+        EXPECT_EQ(shot.takesPickUp, e.pickUp);
+        EXPECT_EQ(shot.bounces, e.bounces);
+    }
+}
+
+struct MarginCase {
+    const char* name;
+    bool gap;  // walls at y = 8 leave a slit only a dead-on shot at (0, 15) gets through
+    std::vector<std::pair<const char*, host::Vector2>> enemies;  // in the order the level lists them
+    float expectedHeading;
+};
+
+class BotMargin : public BotTest, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(BotMargin, TheWidestMarginWinsThenTheShorterFlightWhateverTheOrder) {
+    std::string scene = Room();
+    if (GetParam().gap) scene += lancertest::Wall("SlitL", -5.05f, 8, 10, 0.5f) + lancertest::Wall("SlitR", 5.05f, 8, 10, 0.5f);
+    std::vector<std::string> names;
+    for (const auto& [name, at] : GetParam().enemies) {
+        scene += Enemy(name, at.x, at.y);
+        names.emplace_back(name);
+    }
+    LoadLevel(scene, names);
+    app::AutoplayBot bot(H(), *input, 1);
+    const auto plan = bot.Choose(Lancer());
+    EXPECT_EQ(plan.aim, app::AutoplayBot::Aim::Enemy);
+    EXPECT_NEAR(host::math::DeltaAngle(plan.heading, GetParam().expectedHeading), 0, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Candidates, BotMargin,
+    ::testing::Values(
+        // Behind the slit no side shot gets through: the far open enemy is the safer shot.
+        MarginCase{"NarrowFirst", true, {{"Slit", {0, 15}}, {"Open", {-18, 0}}}, 90},
+        MarginCase{"NarrowLast", true, {{"Open", {-18, 0}}, {"Slit", {0, 15}}}, 90},
+        // Both wide open: the nearer one, listed first or not.
+        MarginCase{"NearLast", false, {{"Far", {0, 16}}, {"Near", {-8, 0}}}, 90},
+        MarginCase{"NearFirst", false, {{"Near", {-8, 0}}, {"Far", {0, 16}}}, 90}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Where the enemy stands, as a heading from the lancer, and where the lancer points first.
 struct SteerCase {
