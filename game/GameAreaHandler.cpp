@@ -75,7 +75,7 @@ void GameAreaHandler::Operations(host::OperationVisitor& v) {
 
 namespace {
 void TraceState(GameState state) {
-    if (auto* trace = host::Trace::Current()) trace->Emit("game", {{"op", "state"}, {"value", GameStateName(state)}});
+    if (auto* trace = host::Trace::Recording()) trace->Emit("game", {{"op", "state"}, {"value", GameStateName(state)}});
 }
 }  // namespace
 
@@ -114,7 +114,7 @@ void GameAreaHandler::AddCurrentScore(EnemyBodyPart& HitBodyPartIs) {
     if (!game) return;
     if (game->AddAndCheckCurrentScore()) {
         SetGameState(GameState::Ended);
-        if (auto* trace = host::Trace::Current()) {
+        if (auto* trace = host::Trace::Recording()) {
             trace->Emit("game", {{"op", "win"}, {"level", gameData ? gameData->GetLevelNumber() : -1},
                                  {"kills", game->GetCurrentScore()}});
         }

@@ -72,7 +72,7 @@ void LevelManager::SetupLevelData() {
         return;
     }
     CurrentLevelData->SetupLevelData(*area);
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         trace->Emit("level", {{"op", "build"}, {"template", ToSpawnLevelData->Path()}, {"level", CurrentLevelIndex},
                               {"goal", CurrentLevelData->GoalScore}});
     }

@@ -100,7 +100,7 @@ OsBridge* OsBridge::Current() { return current.load(); }
 
 void OsBridge::Record(const std::string& op, nlohmann::json fields) {
     if (worker) worker->Store(op, "", fields);
-    if (auto* trace = host::Trace::Current()) {
+    if (auto* trace = host::Trace::Recording()) {
         fields["op"] = op;
         trace->Emit("os", std::move(fields));
     }

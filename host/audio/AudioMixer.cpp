@@ -20,7 +20,7 @@ bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
     for (auto& p : exposedParameters) {
         if (p.name != parameter) continue;
         p.value = std::clamp(decibels, MIN_DB, MAX_DB);
-        if (auto* t = Trace::Current())
+        if (auto* t = Trace::Recording())
             t->Emit("audio", {{"op", "param"}, {"mixer", Name()}, {"name", p.name}, {"value", p.value}});
         return true;
     }

@@ -116,7 +116,7 @@ void AudioSource::Prune() {
             ++it;
             continue;
         }
-        if (auto* t = Trace::Current())
+        if (auto* t = Trace::Recording())
             t->Emit("audio", {{"op", "stop"}, {"source", gameObject().Path()}, {"clip", ClipName(it->clip)},
                               {"reason", "ended"}});
         if (!looked) { system = System(); looked = true; }
@@ -134,7 +134,7 @@ void AudioSource::StartVoice(std::shared_ptr<AudioClip> voiceClip, float volumeS
     v.oneShot = oneShot;
     v.since = Now();
     voices.push_back(v);
-    if (auto* t = Trace::Current()) {
+    if (auto* t = Trace::Recording()) {
         nlohmann::json record{{"op", "play"}, {"source", gameObject().Path()}, {"clip", v.clip->Name()},
                               {"group", GroupName()}, {"volume", volume * volumeScale}, {"pitch", pitchValue}};
         if (oneShot) record["oneShot"] = true;
@@ -171,7 +171,7 @@ void AudioSource::Halt(const char* reason, bool tellSystem) {
     if (tellSystem) Prune();
     userPaused = false;
     if (voices.empty()) return;
-    if (auto* t = Trace::Current()) {
+    if (auto* t = Trace::Recording()) {
         const Voice& first = voices.front();
         nlohmann::json record{{"op", "stop"}, {"source", gameObject().Path()}, {"clip", ClipName(first.clip)}};
         if (reason) record["reason"] = reason;

@@ -49,7 +49,7 @@ SandboxWorker::Item SandboxWorker::Stamped(std::string_view op, std::string name
 
 void SandboxWorker::Record(std::string_view op, std::string name, std::function<nlohmann::json()> makeArgs) {
     Item item = Stamped(op, std::move(name));
-    if (auto* trace = host::Trace::Current(); trace && trace->Active()) {
+    if (auto* trace = host::Trace::Recording()) {
         nlohmann::json args = makeArgs();
         item.record.Args = args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (traceKind == "ads") {

@@ -31,7 +31,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (!enabled.load(std::memory_order_relaxed)) return;
-    if (auto* trace = Trace::Current())
+    if (auto* trace = Trace::Recording())
         trace->Emit("log", {{"level", LogLevelName(level)}, {"text", std::string(text)}});
     if (echo.load(std::memory_order_relaxed) && static_cast<int>(level) >= echoLevel.load(std::memory_order_relaxed)) {
         std::lock_guard lock(sinkMutex);

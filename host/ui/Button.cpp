@@ -10,7 +10,7 @@ HOST_REGISTER_COMPONENT(Button);
 
 bool Button::Click() {
     if (!isInteractable || !shown()) return false;
-    if (auto* t = Trace::Current()) t->Emit("ui", {{"op", "click"}, {"object", gameObject().Path()}});
+    if (auto* t = Trace::Recording()) t->Emit("ui", {{"op", "click"}, {"object", gameObject().Path()}});
     onClick.Invoke();
     return true;
 }

@@ -11,7 +11,7 @@ HOST_REGISTER_COMPONENT(Text);
 void Text::SetText(std::string text) {
     if (text == value) return;
     value = std::move(text);
-    if (auto* t = Trace::Current()) t->Emit("ui", {{"op", "text"}, {"object", gameObject().Path()}, {"text", value}});
+    if (auto* t = Trace::Recording()) t->Emit("ui", {{"op", "text"}, {"object", gameObject().Path()}, {"text", value}});
 }
 
 void Text::Fields(FieldVisitor& v) {

@@ -62,7 +62,7 @@ void Expect(Cascade& cascade, const Object& o, bool show) {
 }
 
 void Report(const Object& o, const char* op) {
-    if (auto* t = Trace::Current()) t->Emit("ui", {{"op", op}, {"object", o.Path()}});
+    if (auto* t = Trace::Recording()) t->Emit("ui", {{"op", op}, {"object", o.Path()}});
 }
 
 }  // namespace

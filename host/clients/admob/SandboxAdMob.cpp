@@ -289,7 +289,7 @@ void SandboxAdMob::Report(const char* op, AdMobFormat format, const std::string&
 }
 
 void SandboxAdMob::Write(const char* op, const char* event, nlohmann::json record) {
-    if (auto* trace = host::Trace::Current(); trace && trace->Active()) trace->Emit("ads", record);
+    if (auto* trace = host::Trace::Recording()) trace->Emit("ads", record);
     worker.Store(op, event ? event : "", std::move(record));
 }
 

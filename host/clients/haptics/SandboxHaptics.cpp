@@ -12,13 +12,13 @@ void SandboxHaptics::SetHapticsActive(bool value) {
     // Switched off at once: a rumble under way stops too.
     if (active && !value && rumble) rumble->Silence();
     active = value;
-    if (auto* t = Trace::Current()) t->Emit("haptic", {{"op", "active"}, {"active", value}});
+    if (auto* t = Trace::Recording()) t->Emit("haptic", {{"op", "active"}, {"active", value}});
 }
 
 void SandboxHaptics::PlayHaptic(HapticPattern pattern, const HapticOptions& options) {
     const bool felt = active && pattern != HapticPattern::None;
     pulses.push_back({pattern, options, felt});
-    if (auto* t = Trace::Current())
+    if (auto* t = Trace::Recording())
         t->Emit("haptic", {{"op", "play"},
                            {"pattern", HapticPatternName(pattern)},
                            {"felt", felt},
