@@ -30,8 +30,11 @@ void InternetChecker::Start() {
 }
 
 void InternetChecker::Update() {
-    if (!StartCheckingInternetConnection || !SDKManager::ShowInternetDialogue()) return;
+    // Reachability is at hand and the stored switch is a read of the store, so the switch is
+    // only read while the device is offline: either one alone lets the frame do nothing.
+    if (!StartCheckingInternetConnection) return;
     if (host::SystemInfo::InternetReachability() != host::NetworkReachability::NotReachable) return;
+    if (!SDKManager::ShowInternetDialogue()) return;
     const float now = host::Time::time();
     if (LastCheckedTime != 0 && now - LastCheckedTime < TimeCheckAterTime) return;
     ShowAndroidDialogue();
