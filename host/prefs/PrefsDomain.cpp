@@ -105,7 +105,8 @@ void PrefsDomain::LogFailure(std::string_view what, std::string_view key) {
     Log::Error(line);
 }
 
-void PrefsDomain::EmitWrite(std::string_view op, std::string_view key, const PrefsValue* value) {
+void PrefsDomain::RecordWrite(std::string_view op, std::string_view key, const PrefsValue* value) {
+    writes.fetch_add(1, std::memory_order_relaxed);
     if (trace == nullptr) return;
     nlohmann::json fields = {{"op", op}};
     if (op != "deleteAll") fields["key"] = key;
@@ -135,7 +136,7 @@ bool PrefsDomain::Set(std::string_view key, const PrefsValue& value) {
         LogFailure("store", key);
         return false;
     }
-    EmitWrite("set", key, &value);
+    RecordWrite("set", key, &value);
     return true;
 }
 
@@ -182,7 +183,7 @@ bool PrefsDomain::DeleteKey(std::string_view key) {
         return false;
     }
     if (sqlite3_changes(db) == 0) return false;
-    EmitWrite("delete", key, nullptr);
+    RecordWrite("delete", key, nullptr);
     return true;
 }
 
@@ -192,7 +193,7 @@ bool PrefsDomain::DeleteAll() {
         LogFailure("delete", "every key");
         return false;
     }
-    EmitWrite("deleteAll", {}, nullptr);
+    RecordWrite("deleteAll", {}, nullptr);
     return true;
 }
 

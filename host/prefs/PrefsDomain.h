@@ -4,6 +4,7 @@
 // an int key replaces the int. Every write is committed before the call returns.
 // Main thread only; a second process may use the same file at the same time.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,17 +56,24 @@ public:
     // The trace's `store` field for this set ("os"), or empty for the game's own.
     const std::string& StoreName() const { return storeName; }
 
+    // How many writes this set has taken (sets and deletes that went through). Each read is a
+    // read transaction of the store, so a reader watching a key that only this process writes
+    // can read it again only when this count moves.
+    std::uint64_t Writes() const { return writes.load(std::memory_order_relaxed); }
+
 private:
     friend class PrefsStore;
     PrefsDomain(sqlite3* db, const char* table, std::string storeName, Trace* trace);
 
     sqlite3_stmt* Prepare(const std::string& sql);
-    void EmitWrite(std::string_view op, std::string_view key, const PrefsValue* value);
+    // Counts a write that went through and traces it.
+    void RecordWrite(std::string_view op, std::string_view key, const PrefsValue* value);
     void LogFailure(std::string_view what, std::string_view key);
 
     sqlite3* db;
     std::string storeName;
     Trace* trace;
+    std::atomic<std::uint64_t> writes{0};
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* remove = nullptr;

@@ -33,6 +33,7 @@ public:
     static bool HasKey(std::string_view key) { return Domain().HasKey(key); }
     static bool DeleteKey(std::string_view key) { return Domain().DeleteKey(key); }
     static bool DeleteAll() { return Domain().DeleteAll(); }
+    static std::uint64_t Writes() { return Domain().Writes(); }
     // Every write is already committed; kept for callers that ask for it.
     static void Save() {}
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -44,6 +45,34 @@ void InKilledChild(Body body) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child did not die by signal, status " << status;
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+// A reader that re-reads a key only when the write count moves must see every write that went
+// through, and may skip reads and refused writes.
+TEST_F(PrefsStoreTest, TheWriteCountMovesWithEachWriteThatWentThrough) {
+    auto store = Open();
+    PrefsDomain& prefs = store->App();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        std::uint64_t counted;
+    };
+    const Step steps[] = {
+        {"an int set", [&] { prefs.SetInt("Level_", 3); }, 1},
+        {"the same value set again", [&] { prefs.SetInt("Level_", 3); }, 1},
+        {"a read", [&] { prefs.GetInt("Level_"); }, 0},
+        {"a key looked for", [&] { prefs.HasKey("Level_"); }, 0},
+        {"a NaN refused", [&] { prefs.SetFloat("Volume", std::nanf("")); }, 0},
+        {"an absent key deleted", [&] { prefs.DeleteKey("Nothing"); }, 0},
+        {"a key deleted", [&] { prefs.DeleteKey("Level_"); }, 1},
+        {"everything deleted", [&] { prefs.DeleteAll(); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = prefs.Writes();
+        step.run();
+        EXPECT_EQ(prefs.Writes() - before, step.counted);
+    }
 }
 
 TEST_F(PrefsStoreTest, ValuesOfEachTypeReadBackAfterReopen) {
