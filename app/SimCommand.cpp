@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -134,7 +135,11 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
         const auto wallStart = std::chrono::steady_clock::now();
         long steps = 0;
         double virtualTime = 0;
-        bool levelReached = options.untilLevel && storedLevel() >= *options.untilLevel;
+        // The run's own game moves its stored level, and only by writing the store: the level
+        // is read again after a write rather than every frame (each read is a read transaction).
+        std::uint64_t writesSeen = host::PlayerPrefs::Writes();
+        int level = storedLevel();
+        bool levelReached = options.untilLevel && level >= *options.untilLevel;
         std::string stoppedBy = "the run was quit";  // what ended a run before its level
         while (!levelReached && !session.Host().QuitRequested()) {
             if (options.frames && steps >= *options.frames) {
@@ -150,7 +155,11 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
             session.Step(options.dt);
             virtualTime += options.dt;
             ++steps;
-            levelReached = options.untilLevel && storedLevel() >= *options.untilLevel;
+            if (options.untilLevel && host::PlayerPrefs::Writes() != writesSeen) {
+                writesSeen = host::PlayerPrefs::Writes();
+                level = storedLevel();
+                levelReached = level >= *options.untilLevel;
+            }
         }
         const int levelAtEnd = storedLevel();
         if (const std::size_t pending = session.Input().PendingEvents())
