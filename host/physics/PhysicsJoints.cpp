@@ -46,21 +46,12 @@ void PhysicsWorld::Impl::MoveJointFrames(PhysicsEntry& e, const Vector3& shift) 
     }
 }
 
+// Readies the joints for a step, once the kinematic bodies' moves are known.
 // A joint between bodies that the solver cannot move (kinematic, static or the world) does
 // nothing but costs a solver row set each step: a standing ragdoll has one per limb.
-void PhysicsWorld::Impl::EnableJointsOfDynamicBodies() {
-    for (CharacterJoint* j : joints) {
-        if (!j->joined) continue;
-        auto* c = static_cast<btTypedConstraint*>(j->constraint);
-        const bool moves = !c->getRigidBodyA().isStaticOrKinematicObject() ||
-                           !c->getRigidBodyB().isStaticOrKinematicObject();
-        if (c->isEnabled() != moves) c->setEnabled(moves);
-    }
-}
-
 // Bullet wakes what a moving kinematic body touches, not what it holds by a joint: limbs that
 // fell asleep hanging from a holder standing still stayed in the air when it moved off.
-void PhysicsWorld::Impl::WakeBodiesJoinedToMovingKinematics() {
+void PhysicsWorld::Impl::PrepareJointsForStep() {
     auto moving = [](const btRigidBody& rb) {
         const PhysicsEntry* e = EntryOf(&rb);
         return rb.isKinematicObject() && e && e->moving;
@@ -70,6 +61,8 @@ void PhysicsWorld::Impl::WakeBodiesJoinedToMovingKinematics() {
         auto* c = static_cast<btTypedConstraint*>(j->constraint);
         btRigidBody& a = c->getRigidBodyA();
         btRigidBody& b = c->getRigidBodyB();
+        const bool moves = !a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject();
+        if (c->isEnabled() != moves) c->setEnabled(moves);
         if (moving(a) && !b.isStaticOrKinematicObject()) b.activate();
         if (moving(b) && !a.isStaticOrKinematicObject()) a.activate();
     }

@@ -282,9 +282,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
         }
         e->Rigid()->setDamping(d.linear, d.angular);
     }
-    impl->EnableJointsOfDynamicBodies();
     impl->StartKinematicMoves(dt);
-    impl->WakeBodiesJoinedToMovingKinematics();
+    impl->PrepareJointsForStep();
     impl->world.stepSimulation(dt, 0, dt);
     impl->LetStaticsRest();
     impl->EndKinematicMoves();

@@ -241,8 +241,7 @@ struct PhysicsWorld::Impl {
     void UnjoinBody(PhysicsEntry& e);
     bool Join(CharacterJoint& j);
     void MoveJointFrames(PhysicsEntry& e, const Vector3& comShift);
-    void EnableJointsOfDynamicBodies();
-    void WakeBodiesJoinedToMovingKinematics();
+    void PrepareJointsForStep();
 
     // ---- stepping ----
     void SortDynamic();
