@@ -2,25 +2,11 @@
 #include "host/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "host/core/Object.h"
 
 namespace host {
-
-namespace {
-
-static_assert(sizeof(btScalar) == sizeof(float) && sizeof(btVector3) == sizeof(FloatLanes),
-              "the box test reads Bullet's vectors as four floats");
-
-FloatLanes LanesOf(const btVector3& v) {
-    FloatLanes lanes;
-    std::memcpy(&lanes, &v, sizeof lanes);
-    return lanes;
-}
-
-}  // namespace
 
 // Where the ray enters a node's box, or infinity when it misses it within the best hit. The slab
 // distances of the three axes are taken at once and put in order per axis, which gives the same

@@ -7,6 +7,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "host/core/Transform.h"
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/physics/SolverRows.h"
 
 namespace host {
 
@@ -38,9 +40,17 @@ inline int Depth(const Transform& t) {
     return depth;
 }
 
-// Four floats the compiler keeps in one vector register: the ray's box test runs on the three
-// axes at once.
+// Four floats the compiler keeps in one vector register: the ray's box test and the solver's
+// rows work on the three axes at once.
 using FloatLanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(btScalar) == sizeof(float) && sizeof(btVector3) == sizeof(FloatLanes),
+              "Bullet's vectors are read as four floats");
+
+inline FloatLanes LanesOf(const btVector3& v) {
+    FloatLanes lanes;
+    std::memcpy(&lanes, &v, sizeof lanes);
+    return lanes;
+}
 
 constexpr int ALL_GROUPS = -1;
 constexpr int DEFAULT_GROUP = 1;
@@ -140,7 +150,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    LaneRowSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
