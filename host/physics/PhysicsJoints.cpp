@@ -5,6 +5,7 @@
 
 #include "host/core/Object.h"
 #include "host/physics/CharacterJoint.h"
+#include "host/physics/CharacterJointConstraint.h"
 
 namespace host {
 
@@ -38,7 +39,7 @@ void PhysicsWorld::Impl::MoveJointFrames(PhysicsEntry& e, const Vector3& shift) 
     const btRigidBody* rb = e.Rigid();
     for (CharacterJoint* j : joints) {
         if (!j->joined) continue;
-        auto* c = static_cast<btConeTwistConstraint*>(j->constraint);
+        auto* c = static_cast<CharacterJointConstraint*>(j->constraint);
         btTransform a = c->getAFrame(), b = c->getBFrame();
         if (&c->getRigidBodyA() == rb) a.setOrigin(a.getOrigin() - ToBt(shift));
         if (&c->getRigidBodyB() == rb) b.setOrigin(b.getOrigin() - ToBt(shift));
@@ -85,12 +86,12 @@ bool PhysicsWorld::Impl::Join(CharacterJoint& j) {
     btPlaneSpace1(x, y, z);
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
     const btTransform frameA(basis, ToBt(anchor));
-    btConeTwistConstraint* c;
+    CharacterJointConstraint* c;
     if (b) {
         const btTransform frameB = b->getWorldTransform().inverse() * (a->getWorldTransform() * frameA);
-        c = new btConeTwistConstraint(*a, *b, frameA, frameB);
+        c = new CharacterJointConstraint(*a, *b, frameA, frameB);
     } else {
-        c = new btConeTwistConstraint(*a, frameA);
+        c = new CharacterJointConstraint(*a, frameA);
     }
     c->setLimit(btRadians(std::max(j.SwingLimit1, 0.0f)), btRadians(std::max(j.SwingLimit2, 0.0f)),
                 btRadians(std::max(j.TwistLimit, 0.0f)));
