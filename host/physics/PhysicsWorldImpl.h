@@ -139,11 +139,17 @@ struct TriggerEvent {
 // before the step, so the solver sees them already there and still moving, and what they hold
 // by joints trails a step behind. The physics world moves them over the step instead.
 // Nor does it make predictive contacts: continuous collision is off, and Bullet would still
-// integrate every body once more each step to decide that.
+// integrate every body once more each step to decide that. For the same two it predicts each
+// body's pose at the step's end before the step; that pose is overwritten when the step
+// integrates, so only the damping is left of it.
 struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) m_nonStaticRigidBodies[i]->applyDamping(dt);
+    }
 };
 
 struct PhysicsWorld::Impl {
