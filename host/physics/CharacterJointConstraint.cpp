@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -69,14 +70,72 @@ void CharacterJointConstraint::getInfo1(btConstraintInfo1* info) {
     }
     pivotRowsOnly = !isMotorEnabled() && !(getFlags() & (BT_CONETWIST_FLAGS_LIN_CFM | BT_CONETWIST_FLAGS_LIN_ERP)) &&
                     WellInsideLimits();
-    if (!pivotRowsOnly) return btConeTwistConstraint::getInfo1(info);
-    info->m_numConstraintRows = 3;
-    info->nub = 3;
+    limitRows.ready = false;
+    if (pivotRowsOnly) {
+        info->m_numConstraintRows = 3;
+        info->nub = 3;
+    } else if (lastFps > 0) {
+        WorkOutLimitRows();
+        info->m_numConstraintRows = limitRows.count;
+        info->nub = LimitRows::MOST - limitRows.count;
+    } else {
+        btConeTwistConstraint::getInfo1(info);
+    }
 }
 
 void CharacterJointConstraint::getInfo2(btConstraintInfo2* info) {
     if (pivotRowsOnly) WritePivotRows(info);
+    else if (limitRows.ready && info->fps == limitRows.fps && info->erp == limitRows.erp) CopyLimitRows(info);
     else btConeTwistConstraint::getInfo2(info);
+    lastFps = info->fps;
+    lastErp = info->erp;
+}
+
+// Bullet's rows into rows set up as the solver sets up its own (zero, limits open), and their
+// count as Bullet's joint counts them from the limits that its computation found reached.
+void CharacterJointConstraint::WorkOutLimitRows() {
+    LimitRows& out = limitRows;
+    std::memset(static_cast<void*>(out.rows), 0, sizeof out.rows);
+    for (btSolverConstraint& row : out.rows) {
+        row.m_lowerLimit = -SIMD_INFINITY;
+        row.m_upperLimit = SIMD_INFINITY;
+    }
+    btConstraintInfo2 info{};
+    info.fps = out.fps = lastFps;
+    info.erp = out.erp = lastErp;
+    info.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info.m_J1linearAxis = out.rows[0].m_contactNormal1.m_floats;
+    info.m_J1angularAxis = out.rows[0].m_relpos1CrossNormal.m_floats;
+    info.m_J2linearAxis = out.rows[0].m_contactNormal2.m_floats;
+    info.m_J2angularAxis = out.rows[0].m_relpos2CrossNormal.m_floats;
+    info.m_constraintError = &out.rows[0].m_rhs;
+    info.cfm = &out.rows[0].m_cfm;
+    info.m_lowerLimit = &out.rows[0].m_lowerLimit;
+    info.m_upperLimit = &out.rows[0].m_upperLimit;
+    getInfo2NonVirtual(&info, m_rbA.getCenterOfMassTransform(), m_rbB.getCenterOfMassTransform(),
+                       m_rbA.getInvInertiaTensorWorld(), m_rbB.getInvInertiaTensorWorld());
+    int count = 3;
+    if (getSolveSwingLimit()) count += getSwingSpan1() < getFixThresh() && getSwingSpan2() < getFixThresh() ? 2 : 1;
+    if (getSolveTwistLimit()) ++count;
+    out.count = count;
+    out.ready = true;
+}
+
+void CharacterJointConstraint::CopyLimitRows(btConstraintInfo2* info) const {
+    // Bullet writes a row's mixing only when it was set for that kind of row.
+    const bool linearCfm = getFlags() & BT_CONETWIST_FLAGS_LIN_CFM, angularCfm = getFlags() & BT_CONETWIST_FLAGS_ANG_CFM;
+    for (int i = 0; i < limitRows.count; ++i) {
+        const btSolverConstraint& row = limitRows.rows[i];
+        const int at = i * info->rowskip;
+        std::memcpy(info->m_J1linearAxis + at, row.m_contactNormal1.m_floats, sizeof(btVector3));
+        std::memcpy(info->m_J1angularAxis + at, row.m_relpos1CrossNormal.m_floats, sizeof(btVector3));
+        std::memcpy(info->m_J2linearAxis + at, row.m_contactNormal2.m_floats, sizeof(btVector3));
+        std::memcpy(info->m_J2angularAxis + at, row.m_relpos2CrossNormal.m_floats, sizeof(btVector3));
+        info->m_constraintError[at] = row.m_rhs;
+        info->m_lowerLimit[at] = row.m_lowerLimit;
+        info->m_upperLimit[at] = row.m_upperLimit;
+        if (i < 3 ? linearCfm : angularCfm) info->cfm[at] = row.m_cfm;
+    }
 }
 
 // Three rows, one per world axis, that drive the two pivots onto each other: J1 = [I, -[a1]x],

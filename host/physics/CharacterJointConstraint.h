@@ -6,9 +6,12 @@
 // is the angle between the two frames' twist axes, and the whole turn's angle follows from the
 // trace of the turn's matrix, which with the swing gives the twist: a few dozen multiplications
 // and no root. While both are clearly inside their limits the pivot rows are written straight
-// away, and otherwise Bullet's own computation runs.
+// away. Past a limit, Bullet's own rows are worked out once, when the solver asks how many
+// there are, at the step rate of the step before, and copied when the solver asks for them at
+// that same rate.
 
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
+#include <BulletDynamics/ConstraintSolver/btSolverConstraint.h>
 
 namespace host {
 
@@ -30,9 +33,20 @@ private:
         btScalar swing1 = -1, swing2 = -1, twist = -1, softness = -1, fixThreshold = -1;
         bool operator==(const Limits&) const = default;
     };
+    // Bullet's rows for a limb past a limit, laid out as the solver's own rows are.
+    struct LimitRows {
+        static constexpr int MOST = 6;
+        btSolverConstraint rows[MOST];
+        int count = 0;
+        btScalar fps = 0, erp = 0;  // the rate they were worked out for
+        bool ready = false;
+    };
+
     void Prepare();
     bool WellInsideLimits() const;
     void WritePivotRows(btConstraintInfo2* info) const;
+    void WorkOutLimitRows();
+    void CopyLimitRows(btConstraintInfo2* info) const;
 
     btMatrix3x3 frameTurn;  // frame A's basis times frame B's, transposed
     btVector3 twistAxisA, twistAxisB;  // each frame's twist axis in its body's space
@@ -41,6 +55,8 @@ private:
     // are clearly inside their limits. Larger than 1: no shortcut.
     btScalar swingCosine = 2, twistHalfCosine2 = 2;
     bool pivotRowsOnly = false;
+    btScalar lastFps = 0, lastErp = 0;  // the rate of the last step the solver asked rows for
+    LimitRows limitRows;
 };
 
 }  // namespace host

@@ -47,7 +47,7 @@ protected:
         for (btRigidBody* body : {&a, &b}) body->updateInertiaTensor();
     }
 
-    static Rows RowsOf(btTypedConstraint& joint) {
+    static Rows RowsOf(btTypedConstraint& joint, btScalar fps = 50) {
         Rows rows;
         std::memset(static_cast<void*>(&rows), 0, sizeof rows);
         for (int i = 0; i < ROWS * SKIP; ++i) {
@@ -59,7 +59,7 @@ protected:
         rows.count = info1.m_numConstraintRows;
         rows.nub = info1.nub;
         btTypedConstraint::btConstraintInfo2 info2{};
-        info2.fps = 50;
+        info2.fps = fps;
         info2.erp = 0.2f;
         info2.m_J1linearAxis = rows.j1Linear;
         info2.m_J1angularAxis = rows.j1Angular;
@@ -83,10 +83,14 @@ protected:
         btConeTwistConstraint bullets(a, b, frameA, frameB);
         Limit(ours);
         Limit(bullets);
-        const Rows mine = RowsOf(ours), theirs = RowsOf(bullets);
-        EXPECT_EQ(mine.count, theirs.count) << name;
-        EXPECT_EQ(mine.nub, theirs.nub) << name;
-        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << name << ": the rows differ";
+        const Rows theirs = RowsOf(bullets);
+        // The first step has no rate to work rows out ahead with; the next ones do.
+        for (const char* step : {"first step", "next step"}) {
+            const Rows mine = RowsOf(ours);
+            EXPECT_EQ(mine.count, theirs.count) << name << ", " << step;
+            EXPECT_EQ(mine.nub, theirs.nub) << name << ", " << step;
+            EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << name << ", " << step << ": the rows differ";
+        }
         return ours.PivotRowsOnly();
     }
 
@@ -158,6 +162,20 @@ TEST_F(JointRows, PivotsApartGiveTheSameErrorRows) {
         EXPECT_NE(mine.error[0], 0) << i;
         EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << i;
     }
+}
+
+// Rows worked out ahead at the last step's rate are not used when the step rate changed.
+TEST_F(JointRows, AChangedStepRateGivesRowsForThatRate) {
+    Pose(Turn(55, 30, 120));
+    host::CharacterJointConstraint ours(a, b, frameA, frameB);
+    btConeTwistConstraint bullets(a, b, frameA, frameB);
+    Limit(ours);
+    Limit(bullets);
+    RowsOf(ours, 50);
+    RowsOf(ours, 50);
+    const Rows mine = RowsOf(ours, 60), theirs = RowsOf(bullets, 60);
+    EXPECT_EQ(mine.count, 5) << "past both limits";
+    EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0);
 }
 
 // Limits and frames set after the joint was made count from the next step.
