@@ -15,7 +15,7 @@
 #include "host/core/Transform.h"
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsWorld.h"
-#include "host/physics/SolverRows.h"
+#include "host/physics/StepSolver.h"
 
 namespace host {
 
@@ -156,7 +156,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    LaneRowSolver solver;
+    StepSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 

@@ -1,4 +1,4 @@
-#include "host/physics/SolverRows.h"
+#include "host/physics/StepSolver.h"
 
 #include "host/physics/PhysicsWorldImpl.h"
 
@@ -74,7 +74,19 @@ btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolve
     return PushBoth(a, b, row, delta);
 }
 
-btScalar LaneRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+StepSolver::StepSolver() {
+    constexpr int BODIES = 256, JOINT_ROWS = 512, CONTACTS = 256;
+    m_tmpSolverBodyPool.reserve(BODIES);
+    m_tmpSolverNonContactConstraintPool.reserve(JOINT_ROWS);
+    m_orderNonContactConstraintPool.reserve(JOINT_ROWS);
+    m_tmpConstraintSizesPool.reserve(JOINT_ROWS / 3);
+    m_tmpSolverContactConstraintPool.reserve(CONTACTS);
+    m_orderTmpConstraintPool.reserve(CONTACTS);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * CONTACTS);
+    m_orderFrictionConstraintPool.reserve(2 * CONTACTS);
+}
+
+btScalar StepSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/physics/SolverRows.h"
+#include "host/physics/StepSolver.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void ExpectSameAsBullet(RowSolver ours, RowSolver bullets, const char* which) {
     }
 }
 
-TEST(SolverRows, EveryRowComesOutAsBulletsOwn) {
+TEST(StepSolver, EveryRowComesOutAsBulletsOwn) {
     btSequentialImpulseConstraintSolver bullet;
     ExpectSameAsBullet(&host::SolveRowWithinLimits, bullet.getScalarConstraintRowSolverGeneric(), "within limits");
     ExpectSameAsBullet(&host::SolveRowAboveLowerLimit, bullet.getScalarConstraintRowSolverLowerLimit(), "lower limit");
@@ -102,11 +102,11 @@ TEST(SolverRows, EveryRowComesOutAsBulletsOwn) {
 
 // Bullet picks its own rows again at the start of every solve; the world's solver must still
 // run ours in the iterations that follow.
-TEST(SolverRows, TheSolverStillUsesThemAfterItsSetUp) {
+TEST(StepSolver, TheSolverStillUsesThemAfterItsSetUp) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
-    host::LaneRowSolver solver;
+    host::StepSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     btSphereShape shape(0.2f);
     btRigidBody a(1, nullptr, &shape, btVector3(0.1f, 0.1f, 0.1f)), b(1, nullptr, &shape, btVector3(0.1f, 0.1f, 0.1f));
