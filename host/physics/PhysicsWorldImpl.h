@@ -118,6 +118,8 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!a || !b) return false;
         if (!a->Moving() && !b->Moving()) return false;
         if (a->Owner() && a->Owner() == b->Owner()) return false;  // parts of one body
+        // Limbs joined with their collisions off: Bullet would keep the pair to refuse it each step.
+        if (!a->object->checkCollideWith(b->object.get())) return false;
         if (a->Dynamic() || b->Dynamic()) return true;
         return a->hasTrigger || b->hasTrigger;
     }
