@@ -261,8 +261,8 @@ void PhysicsWorld::Impl::Reshape(PhysicsEntry& e) {
     btTransform interpolated = rb.getInterpolationWorldTransform();
     ShiftCentre(interpolated, shift);
     rb.setInterpolationWorldTransform(interpolated);
-    ShiftCentre(e.previous, shift);
-    ShiftCentre(e.current, shift);
+    ShiftCentre(e.previous.transform, shift);
+    ShiftCentre(e.current.transform, shift);
     MoveJointFrames(e, shift);
     const btVector3 v = rb.getLinearVelocity(), w = rb.getAngularVelocity();
     ConfigureBody(e);
@@ -362,7 +362,7 @@ PhysicsEntry& PhysicsWorld::Impl::MakeBody(Rigidbody& body) {
     const btTransform pose = BodyPose(e, t.position(), t.rotation());
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
-    e.previous = e.current = pose;
+    e.previous = e.current = PhysicsEntry::StepPose(pose);
     e.object = std::move(rb);
     body.entry = &e;
     ConfigureBody(e);
@@ -501,7 +501,7 @@ void PhysicsWorld::ApplyBodyMode(Rigidbody& body) {
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.clearForces();
-    e->previous = e->current = pose;
+    e->previous = e->current = PhysicsEntry::StepPose(pose);
     impl->world.addRigidBody(&rb, DEFAULT_GROUP, ALL_GROUPS);
     impl->ApplyGravityFlag(*e);
     impl->Seen(*e);

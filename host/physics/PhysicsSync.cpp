@@ -131,7 +131,7 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
         // A simulated body placed by hand starts again from there.
         rb.setInterpolationWorldTransform(pose);
         rb.activate(true);
-        e.previous = e.current = pose;
+        e.previous = e.current = PhysicsEntry::StepPose(pose);
     }
     // A kinematic body keeps its last step pose as the interpolation pose, from which
     // the next step derives the velocity that pushes simulated bodies.
@@ -238,9 +238,10 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
     }
 }
 
-void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q) {
-    q = FromBt(pose.getRotation());
-    p = FromBt(pose.getOrigin()) - q * e.comLocal;
+void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btVector3& origin, const btQuaternion& rotation, Vector3& p,
+                                   Quaternion& q) {
+    q = FromBt(rotation);
+    p = FromBt(origin) - q * e.comLocal;
     writing = &e;
     e.transform->SetPositionAndRotation(p, q);
     writing = nullptr;
@@ -249,12 +250,11 @@ void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btTransform& pose, Vec
 void PhysicsWorld::Impl::WriteBack() {
     SortDynamic();
     for (PhysicsEntry* e : dynamicOrder) {
-        const btTransform& pose = e->Rigid()->getWorldTransform();
         e->previous = e->current;
-        e->current = pose;
+        e->current = PhysicsEntry::StepPose(e->Rigid()->getWorldTransform());
         Vector3 p;
         Quaternion q;
-        WritePose(*e, pose, p, q);
+        WritePose(*e, e->current.transform.getOrigin(), e->current.rotation, p, q);
         Place(*e, p, q);
         world.updateSingleAabb(e->object.get());
         // Parents come first, and no later write moves a transform this body follows.
@@ -302,20 +302,21 @@ void PhysicsWorld::OnRender() {
     const float since = std::max(0.0f, Time::time() - Time::fixedTime());
     const float alpha = step > 0 ? std::clamp(since / step, 0.0f, 1.0f) : 1.0f;
     for (PhysicsEntry* e : impl->dynamicOrder) {
-        btTransform pose = e->current;
+        btVector3 origin = e->current.transform.getOrigin();
+        btQuaternion rotation = e->current.rotation;
         switch (e->body->interpolation()) {
         case RigidbodyInterpolation::None: break;
         case RigidbodyInterpolation::Interpolate:
-            pose.setOrigin(e->previous.getOrigin().lerp(e->current.getOrigin(), alpha));
-            pose.setRotation(e->previous.getRotation().slerp(e->current.getRotation(), alpha));
+            origin = e->previous.transform.getOrigin().lerp(origin, alpha);
+            rotation = e->previous.rotation.slerp(rotation, alpha);
             break;
         case RigidbodyInterpolation::Extrapolate:
-            pose.setOrigin(e->current.getOrigin() + e->Rigid()->getLinearVelocity() * since);
+            origin += e->Rigid()->getLinearVelocity() * since;
             break;
         }
         Vector3 p;
         Quaternion q;
-        impl->WritePose(*e, pose, p, q);
+        impl->WritePose(*e, origin, rotation, p, q);
     }
     // Shown poses are not moves: the simulation goes on from its own.
     for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);

@@ -78,8 +78,15 @@ struct PhysicsEntry {
     bool queued = false;        // waits in the list of entries to follow
     std::size_t slot = 0;
     int depth = 0;
-    btTransform previous = btTransform::getIdentity();  // body poses of the last two steps
-    btTransform current = btTransform::getIdentity();
+    // A body's pose after a step, its rotation also as a quaternion: every frame's shown pose is
+    // made from the last two.
+    struct StepPose {
+        btTransform transform = btTransform::getIdentity();
+        btQuaternion rotation = btQuaternion::getIdentity();
+        StepPose() = default;
+        explicit StepPose(const btTransform& pose) : transform(pose), rotation(pose.getRotation()) {}
+    };
+    StepPose previous, current;  // body poses of the last two steps
     btTransform target = btTransform::getIdentity();  // kinematic, moving: where this step takes it
     bool moving = false;  // kinematic: this step takes it somewhere
     // Simulated: Bullet's per-step damping factors and the step and drags they were worked out
@@ -266,7 +273,7 @@ struct PhysicsWorld::Impl {
     void StartKinematicMoves(float dt);
     void EndKinematicMoves();
     // Puts a body's object where the pose says; p and q tell where that is.
-    void WritePose(PhysicsEntry& e, const btTransform& pose, Vector3& p, Quaternion& q);
+    void WritePose(PhysicsEntry& e, const btVector3& origin, const btQuaternion& rotation, Vector3& p, Quaternion& q);
     void WriteBack();
 
     // ---- triggers ----
