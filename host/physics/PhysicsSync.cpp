@@ -279,6 +279,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
         if (d.dt != dt || d.drag != b.drag() || d.angularDrag != b.angularDrag()) {
             auto damping = [dt](float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt); };
             d = {dt, b.drag(), b.angularDrag(), damping(b.drag()), damping(b.angularDrag())};
+            // Bullet's own scale, (1 - d)^dt, worked out as it does.
+            d.linearScale = std::pow(1.0f - d.linear, dt);
+            d.angularScale = std::pow(1.0f - d.angular, dt);
         }
         e->Rigid()->setDamping(d.linear, d.angular);
     }

@@ -89,11 +89,12 @@ struct PhysicsEntry {
     StepPose previous, current;  // body poses of the last two steps
     btTransform target = btTransform::getIdentity();  // kinematic, moving: where this step takes it
     bool moving = false;  // kinematic: this step takes it somewhere
-    // Simulated: Bullet's per-step damping factors and the step and drags they were worked out
-    // for, kept since each costs a power.
+    // Simulated: Bullet's per-step damping factors, what they scale the velocities by each
+    // step, and the step and drags they were worked out for, kept since each costs a power.
     struct Damping {
         float dt = 0, drag = 0, angularDrag = 0;
         float linear = 0, angular = 0;
+        float linearScale = 1, angularScale = 1;
     } damping;
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -150,14 +151,23 @@ struct TriggerEvent {
 // Nor does it make predictive contacts: continuous collision is off, and Bullet would still
 // integrate every body once more each step to decide that. For the same two it predicts each
 // body's pose at the step's end before the step; that pose is overwritten when the step
-// integrates, so only the damping is left of it.
+// integrates, so only the damping is left of it, with the scales the body keeps for the step.
 struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
     void predictUnconstraintMotion(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) m_nonStaticRigidBodies[i]->applyDamping(dt);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            if (body.isStaticOrKinematicObject()) continue;
+            const PhysicsEntry* e = EntryOf(&body);
+            if (!e || e->damping.dt != dt) {
+                body.applyDamping(dt);
+                continue;
+            }
+            body.setLinearVelocity(body.getLinearVelocity() * e->damping.linearScale);
+            body.setAngularVelocity(body.getAngularVelocity() * e->damping.angularScale);
+        }
     }
 };
 
