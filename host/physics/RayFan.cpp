@@ -13,7 +13,7 @@ namespace {
 
 using D3 = glm::dvec3;
 
-constexpr int BINS = 1024;  // a power of two: a bin wraps round by a mask
+constexpr int BINS = 256;  // a power of two: a bin wraps round by a mask
 // Angles are measured in turn units (see Turn): four to the full circle, and never more than one
 // to the radian, so a widening by an angle in radians is at least that angle in turn units.
 constexpr double HALF_CIRCLE = 2;
