@@ -176,6 +176,7 @@ AutoplayBot::Plan AutoplayBot::Choose(const LancerInput& lancer) {
         if (o.end == ShotEnd::Enemy) return 2;
         return (o.takesPickUp || o.breaksProp) ? 1 : 0;
     };
+    predictor.SearchAround();
     int top = 0;
     for (int i = 0; i < samples; ++i) {
         const float heading = offset + i * SEARCH_STEP;

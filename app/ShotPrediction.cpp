@@ -9,6 +9,7 @@
 #include "host/core/Transform.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Physics.h"
+#include "host/physics/PhysicsWorld.h"
 #include "lancer/SpringLancerInput.h"
 #include "level/Breakables.h"
 #include "level/EnemyBodyPart.h"
@@ -93,6 +94,23 @@ const ShotPredictor::Met& ShotPredictor::Meet(const host::Collider& collider) {
     return met.back();
 }
 
+bool ShotPredictor::Cast(const host::Vector3& origin, const host::Vector3& direction, float maxDistance,
+                         host::RaycastHit& hit) {
+    const auto mask = static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers);
+    if (fan) return fan->Raycast(origin, direction, maxDistance, mask, hit);
+    return host::Physics::Raycast(origin, direction, maxDistance, mask, hit);
+}
+
+// Every heading turns the lancer about its own z axis, so the line of each first ray passes the
+// lancer's centre as far to the side as the ray start lies off its y axis.
+void ShotPredictor::SearchAround() {
+    if (fan) return;
+    host::PhysicsWorld* world = host::PhysicsWorld::Current();
+    if (!world) return;
+    const float offset = std::max({std::abs(rayStartLocal.x), -rayStartLocal.y, 0.0f});
+    fan.emplace(*world, position, standing * Z_AXIS, offset * 1.001f + 1e-3f);
+}
+
 ShotOutcome ShotPredictor::Predict(float headingDegrees) {
     ShotOutcome out;
     Flight flight;
@@ -101,7 +119,6 @@ ShotOutcome ShotPredictor::Predict(float headingDegrees) {
     flight.rayStartLocal = rayStartLocal;
     flight.speed = lancer.MovingSpeedNormal;
 
-    const auto mask = static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers);
     float passed = 0;             // how far ahead of the ray start the lancer already flies through
     float sincePortal = INF;      // flight seconds since the last portal passage
 
@@ -109,7 +126,7 @@ ShotOutcome ShotPredictor::Predict(float headingDegrees) {
         const host::Vector3 heading = flight.Heading();
         const host::Vector3 origin = flight.RayStart();
         host::RaycastHit hit;
-        if (!host::Physics::Raycast(origin + heading * passed, heading, lancer.forwardRayMaxDistance - passed, mask, hit) ||
+        if (!Cast(origin + heading * passed, heading, lancer.forwardRayMaxDistance - passed, hit) ||
             !hit.collider) {
             out.end = ShotEnd::Nothing;
             out.endPoint = origin + heading * lancer.forwardRayMaxDistance;

@@ -4,9 +4,11 @@
 // discrete steps of the flight, mirror and shield reflections, portal passages, and what the
 // lancer flies through (pick-ups, breakables, dead enemies). Nothing in the scene is changed.
 
+#include <optional>
 #include <vector>
 
 #include "host/math/Math.h"
+#include "host/physics/RayFan.h"
 
 namespace host {
 class Collider;
@@ -51,6 +53,10 @@ public:
     // would resolve it.
     ShotOutcome Predict(float headingDegrees);
 
+    // Many headings follow: the world around the lancer is sorted by angle once, which a few
+    // flights do not pay for and a search of the whole circle does. The outcomes stay the same.
+    void SearchAround();
+
 private:
     enum class Kind { Wall, Limb, Exit, Mirror, Shield, Portal, Breakable, PickUp, OtherItem };
     // A collider met, as a flight sees it.
@@ -63,6 +69,7 @@ private:
         const lancer::EnemyBaseController* enemy;  // a limb's enemy, if it has one
     };
     const Met& Meet(const host::Collider& collider);
+    bool Cast(const host::Vector3& origin, const host::Vector3& direction, float maxDistance, host::RaycastHit& hit);
 
     const lancer::SpringLancerInput& lancer;
     host::Vector3 position;
@@ -71,6 +78,7 @@ private:
     host::Vector3 rayStartLocal;
     float stepSeconds;
     std::vector<Met> met;
+    std::optional<host::RayFan> fan;
 };
 
 // One flight; a ShotPredictor is cheaper for many.

@@ -87,15 +87,14 @@ bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
     return any;
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
-                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Impl::StartRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                                  bool hitTriggers) {
     if (!(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;
     const float length = glm::length(direction);
     if (!(length > 1e-12f)) return false;
-    impl->Sync();
+    Sync();
     btVector3 mn, mx;
-    if (!impl->WorldBounds(mn, mx)) return false;
-    auto& ray = impl->ray;
+    if (!WorldBounds(mn, mx)) return false;
     ray.origin = origin;
     ray.direction = direction / length;
     ray.start = FloatLanes{origin.x, origin.y, origin.z, 0};
@@ -105,11 +104,31 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
     const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;
     ray.best = std::min(maxDistance, reach);
-    ray.mask = layerMask;
-    ray.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                      (triggers == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+    ray.mask = mask;
+    ray.hitTriggers = hitTriggers;
     ray.collider = nullptr;
-    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayRoot(set.m_root);
+    return true;
+}
+
+// The leaves in order of where the ray enters their boxes, each only while the best hit does not
+// lie before its box: the leaves, and the answer, of the tree walk.
+void PhysicsWorld::Impl::RayLeaves(const btDbvtNode* const* leaves, std::size_t count) {
+    rayOrder.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = Enter(leaves[i]->volume);
+        if (t <= ray.best) rayOrder.emplace_back(t, leaves[i]);
+    }
+    // Few leaves a ray: an insertion sort, which keeps equal entries in their order.
+    for (std::size_t i = 1; i < rayOrder.size(); ++i)
+        for (std::size_t j = i; j > 0 && rayOrder[j].first < rayOrder[j - 1].first; --j)
+            std::swap(rayOrder[j], rayOrder[j - 1]);
+    for (const auto& [t, leaf] : rayOrder) {
+        if (!(t <= ray.best)) break;
+        RayLeaf(leaf);
+    }
+}
+
+bool PhysicsWorld::Impl::EndRay(RaycastHit& hit) const {
     if (!ray.collider) return false;
     hit.collider = ray.collider;
     hit.rigidbody = ray.collider->attachedRigidbody();
@@ -117,6 +136,21 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     hit.normal = ray.hit.normal;
     hit.point = ray.origin + ray.direction * ray.hit.distance;
     return true;
+}
+
+RayFan::TreeStamp PhysicsWorld::Impl::Stamp() const {
+    // Bullet's own counters: a new proxy takes the next id, a step counts a parse, a box set on
+    // a moving proxy counts an update, and one set on a fixed proxy moves it to the other tree.
+    return {broadphase.m_gid, broadphase.m_pid, broadphase.m_sets[1].m_leaves, broadphase.m_sets[0].m_leaves,
+            broadphase.m_updates_call};
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    if (!impl->StartRay(origin, direction, maxDistance, layerMask, Impl::SeesTriggers(triggers, QueriesHitTriggers)))
+        return false;
+    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayRoot(set.m_root);
+    return impl->EndRay(hit);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& results,
@@ -130,8 +164,7 @@ std::size_t PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std
     q.min = ToBt(centre - Vector3(radius));
     q.max = ToBt(centre + Vector3(radius));
     q.mask = layerMask;
-    q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                    (triggers == QueryTriggerInteraction::UseGlobal && QueriesHitTriggers);
+    q.hitTriggers = Impl::SeesTriggers(triggers, QueriesHitTriggers);
     q.out = &results;
     for (const btDbvt& set : impl->broadphase.m_sets) impl->SphereNode(set.m_root);
     std::sort(results.begin(), results.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });

@@ -66,6 +66,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterJoint;
+    friend class RayFan;
 
     // Registration, from the components' lifecycle. Removing a collider reads nothing of its
     // object; for a body, `objectAlive` is false when it is torn down with its object, so

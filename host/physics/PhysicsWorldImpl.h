@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/core/Ref.h"
 #include "host/core/Transform.h"
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/physics/RayFan.h"
 #include "host/physics/StepSolver.h"
 
 namespace host {
@@ -295,10 +297,22 @@ struct PhysicsWorld::Impl {
     void ForgetPairs(const Collider& c);
 
     // ---- queries ----
+    static bool SeesTriggers(QueryTriggerInteraction triggers, bool worldDefault) {
+        return triggers == QueryTriggerInteraction::Collide ||
+               (triggers == QueryTriggerInteraction::UseGlobal && worldDefault);
+    }
     float Enter(const btDbvtVolume& v) const;
     void RayLeaf(const btDbvtNode* leaf);
     void RayNode(const btDbvtNode* node);
     void RayRoot(const btDbvtNode* root);
+    // A ray cast in three parts, so that a fan of rays can test leaves it picked itself: set the
+    // ray up (false: nothing to hit), test leaves, read the answer.
+    bool StartRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                  bool hitTriggers);
+    void RayLeaves(const btDbvtNode* const* leaves, std::size_t count);
+    bool EndRay(RaycastHit& hit) const;
+    std::vector<std::pair<float, const btDbvtNode*>> rayOrder;  // RayLeaves' leaves by entry
+    RayFan::TreeStamp Stamp() const;
     void SphereNode(const btDbvtNode* node);
     bool WorldBounds(btVector3& mn, btVector3& mx) const;
 };

@@ -191,6 +191,29 @@ TEST_F(BotTest, OnePredictorTellsApartEverythingItMeetsHeadingAfterHeading) {
     }
 }
 
+TEST_F(BotTest, SearchingAroundTheLancerChangesNoOutcome) {
+    // Walls near and far, an enemy, the exit, a pick-up, a mirror towards a second enemy and
+    // a dead one on the way: every heading of the circle flies the same, to the last bit.
+    LoadLevel(Room() + Enemy("Up", 0, 10) + Item("Exit", "ExitSafeArea", -10, 0, 0, 1, 10) +
+                  Item("Fire", "FireAttacher", 0, -6, 0, 1, 1) + Item("Mirror", "MirrorScript", 10, 0, 45, 4, 0.2f) +
+                  Enemy("Side", 10, 10) + Enemy("Dead", -5, -5) + lancertest::Wall("Post", 3, -3, 0.5f, 0.5f),
+              {"Up", "Side", "Dead"});
+    Get<lancer::EnemyBaseController>("Dead").IsDead = true;
+    app::ShotPredictor plain(Lancer()), searching(Lancer());
+    searching.SearchAround();
+    for (float heading = 0.25f; heading < 360; heading += 0.5f) {
+        SCOPED_TRACE("heading " + std::to_string(heading));
+        const app::ShotOutcome want = plain.Predict(heading), got = searching.Predict(heading);
+        EXPECT_EQ(got.end, want.end);
+        EXPECT_EQ(got.enemy, want.enemy);
+        EXPECT_EQ(got.takesPickUp, want.takesPickUp);
+        EXPECT_EQ(got.breaksProp, want.breaksProp);
+        EXPECT_EQ(got.bounces, want.bounces);
+        EXPECT_EQ(got.length, want.length);
+        EXPECT_EQ(got.endPoint, want.endPoint);
+    }
+}
+
 struct MarginCase {
     const char* name;
     bool gap;  // walls at y = 8 leave a slit only a dead-on shot at (0, 15) gets through
