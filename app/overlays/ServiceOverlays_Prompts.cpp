@@ -31,7 +31,7 @@ void ServiceOverlays::BuildReview(host::DrawList2D& list, const OverlayScreen& s
     const int stars = host::clients::SandboxReview::MAX_STARS;
     const float star = std::min(64 * s, inner.w / (stars * 1.25f));
     const float gap = (inner.w - star * stars) / (stars - 1);
-    char digit[4];
+    char digit[12];  // room for any int, so the compiler can see it fits
     for (int i = 1; i <= stars; ++i) {
         const Box box{inner.x + (i - 1) * (star + gap), inner.y + 96 * s, star, star};
         std::snprintf(digit, sizeof digit, "%d", i);

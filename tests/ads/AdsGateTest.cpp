@@ -96,7 +96,9 @@ TEST_P(Gates, DecideWhetherTheShowReachesANetwork) {
     run.Run(2 * ServicesRun::FRAME);
     const std::size_t shows = run.AdsRecords({}, "show").size() - showsBefore;
     EXPECT_EQ(shows > 0, row.shows) << shows << " shows";
-    if (row.op == Op::Banners) EXPECT_EQ(BannersVisible(run), row.shows);
+    if (row.op == Op::Banners) {
+        EXPECT_EQ(BannersVisible(run), row.shows);
+    }
 }
 
 std::vector<Row> Rows() {

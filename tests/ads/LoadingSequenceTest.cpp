@@ -130,8 +130,11 @@ TEST(LoadingSequence, AnEmptyOrderWritesOnlyTheStartLine) {
     ServicesRun run(Testing({"Services/AdsManager.AdsLoadingOrder=[]"}));
     ASSERT_TRUE(RunUntilLogged(run, START_LINE));
     run.Run(10);
-    for (auto& line : run.Lines())
-        if (line.rfind("Ads Status", 0) == 0) EXPECT_EQ(line, START_LINE);
+    for (auto& line : run.Lines()) {
+        if (line.rfind("Ads Status", 0) == 0) {
+            EXPECT_EQ(line, START_LINE);
+        }
+    }
     for (auto& l : Loads(run)) EXPECT_NE(l.network, "max") << l.format << ": the mediation network loads only on request";
 }
 

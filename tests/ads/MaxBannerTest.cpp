@@ -45,7 +45,9 @@ TEST_P(MaxBannerSize, IsSetOnTheUnitAfterItIsCreatedAtTheTopCentre) {
     EXPECT_EQ(created[0]["format"], "Banner");
     const auto widths = Ads("setBannerWidth");
     EXPECT_EQ(widths.size(), c.width320 ? 1u : 0u);
-    if (c.width320) EXPECT_EQ(widths[0]["width"], 320.0);
+    if (c.width320) {
+        EXPECT_EQ(widths[0]["width"], 320.0);
+    }
     const auto extras = Ads("setExtraParameter");
     ASSERT_EQ(extras.size(), c.adaptiveOff ? 1u : 0u);
     if (c.adaptiveOff) {

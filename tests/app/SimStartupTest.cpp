@@ -92,9 +92,10 @@ TEST_F(SimStartup, OnOneGigabyteNoNetworkStartsAndTheGameGoesOn) {
     const auto records = Launch({"device.systemMemoryMB=1024"});
     EXPECT_EQ(First(records, "ads", "", "initialize"), nullptr);
     // Settings may reach the clients (the verbose switch); no network is started or asked for an ad.
-    for (auto& r : records)
-        if (r.value("k", "") == "ads")
-            for (const char* op : {"initialize", "load", "createBanner", "show"}) EXPECT_NE(r.value("op", ""), op) << r.dump();
+    for (auto& r : records) {
+        if (r.value("k", "") != "ads") continue;
+        for (const char* op : {"initialize", "load", "createBanner", "show"}) EXPECT_NE(r.value("op", ""), op) << r.dump();
+    }
     EXPECT_GT(SceneOneAt(records), 0);
 }
 

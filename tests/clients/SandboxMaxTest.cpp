@@ -201,7 +201,9 @@ TEST_F(SandboxMaxTest, ItsRowsMaskTheKeyAndAddUpInTheEventsSummary) {
         EXPECT_EQ(r.Client, "max");
         EXPECT_EQ(r.Args.find("kS9x_2mQ"), std::string::npos) << r.Args;
         if (r.Op == "setSdkKey") keyRow = true;
-        if (r.Op == "callback") EXPECT_EQ(r.Thread, "max") << r.Name;
+        if (r.Op == "callback") {
+            EXPECT_EQ(r.Thread, "max") << r.Name;
+        }
         summary.Add(r);
         return true;
     });

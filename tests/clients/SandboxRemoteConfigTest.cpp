@@ -224,8 +224,12 @@ TEST_F(SandboxRemoteConfigTest, TheProfileForcesEachFetchOutcome) {
         const TaskResult r = Fetch(timeline.Now() + 0.5);
         EXPECT_EQ(r.Succeeded, c.succeeded);
         EXPECT_EQ(client->Info().LastFetchStatus, c.status);
-        if (c.status == FetchStatus::Failure) EXPECT_EQ(client->Info().LastFetchFailureReason, c.reason);
-        if (c.forced == FetchOutcome::Throttled) EXPECT_NEAR(client->Info().ThrottledEndTime, before + 600, 5);
+        if (c.status == FetchStatus::Failure) {
+            EXPECT_EQ(client->Info().LastFetchFailureReason, c.reason);
+        }
+        if (c.forced == FetchOutcome::Throttled) {
+            EXPECT_NEAR(client->Info().ThrottledEndTime, before + 600, 5);
+        }
         client->ActivateAsync([](const TaskResult&) {});
         Frame(timeline.Now() + 0.5);
         EXPECT_EQ(client->GetValue("AdTime").Text, "") << "nothing was fetched to activate";

@@ -269,9 +269,10 @@ TEST_F(ShippedLevels, EachLevelIsCompleteAndWiredToItself) {
             for (const host::Vector3 side : {exit.up(), -exit.up()}) {
                 host::RaycastHit hit;
                 if (host::Physics::Raycast(exit.position(), side, lancer.forwardRayItemsCheckDistance + 0.5f,
-                                           static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers), hit))
+                                           static_cast<host::LayerMask>(lancer.RayCastingDetectionLayers), hit)) {
                     EXPECT_NE(hit.collider->GetComponent<lancer::EnemyBodyPart>(), nullptr)
                         << hit.collider->gameObject().Path() << " is " << hit.distance << " behind the exit";
+                }
             }
         }
     }

@@ -65,8 +65,9 @@ TEST_F(RemoteValues, TheChainsOutcomesDecideWhetherTheServersValuesApply) {
         EXPECT_EQ(sdk->AD_TIME, c.applied ? 30.0 : 20.0);
         EXPECT_EQ(listenerOrder.size(), c.applied ? 1u : 0u);
         EXPECT_TRUE(LoggedContaining(c.line));
-        if (c.outcome == FetchOutcome::Failure || c.outcome == FetchOutcome::Throttled)
+        if (c.outcome == FetchOutcome::Failure || c.outcome == FetchOutcome::Throttled) {
             EXPECT_TRUE(LoggedContaining("FirebaseTag : Fetch Failed : "));
+        }
         if (c.dependency != DependencyStatus::Available) {
             EXPECT_TRUE(trace.Records("remote").size() == 2u) << "no defaults, no fetch";
         }

@@ -44,7 +44,9 @@ TEST(TimedAds, ThePeriodDecidesWhenTheTimedInterstitialComes) {
         const double horizon = c.expected.empty() ? 100 : c.expected.back() + 1;
         const auto shown = LoadingImageShown(run, horizon);
         ASSERT_EQ(shown.size() >= c.expected.size(), true) << c.timer;
-        if (c.expected.empty()) EXPECT_TRUE(shown.empty()) << "RANDOM_ADS_TIMER -1 switches them off";
+        if (c.expected.empty()) {
+            EXPECT_TRUE(shown.empty()) << "RANDOM_ADS_TIMER -1 switches them off";
+        }
         for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(shown[i], c.expected[i], 0.12) << c.timer << " ad " << i;
     }
 }
