@@ -47,13 +47,17 @@ btScalar PushBoth(btSolverBody& a, btSolverBody& b, const btSolverConstraint& ro
 
 }  // namespace
 
-btScalar SolveRowWithinLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+namespace {
+
+// The row's impulse clamped to its limits, its upper one only where the row has it.
+template <bool UPPER_LIMIT>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
     float delta = UnclampedDelta(a, b, row);
     const float sum = row.m_appliedImpulse + delta;
     if (sum < row.m_lowerLimit) {
         delta = row.m_lowerLimit - row.m_appliedImpulse;
         row.m_appliedImpulse = row.m_lowerLimit;
-    } else if (sum > row.m_upperLimit) {
+    } else if (UPPER_LIMIT && sum > row.m_upperLimit) {
         delta = row.m_upperLimit - row.m_appliedImpulse;
         row.m_appliedImpulse = row.m_upperLimit;
     } else {
@@ -62,16 +66,14 @@ btScalar SolveRowWithinLimits(btSolverBody& a, btSolverBody& b, const btSolverCo
     return PushBoth(a, b, row, delta);
 }
 
+}  // namespace
+
+btScalar SolveRowWithinLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    return SolveRow<true>(a, b, row);
+}
+
 btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    float delta = UnclampedDelta(a, b, row);
-    const float sum = row.m_appliedImpulse + delta;
-    if (sum < row.m_lowerLimit) {
-        delta = row.m_lowerLimit - row.m_appliedImpulse;
-        row.m_appliedImpulse = row.m_lowerLimit;
-    } else {
-        row.m_appliedImpulse = sum;
-    }
-    return PushBoth(a, b, row, delta);
+    return SolveRow<false>(a, b, row);
 }
 
 StepSolver::StepSolver() {

@@ -76,13 +76,21 @@ protected:
 
     void Limit(btConeTwistConstraint& joint) const { joint.setLimit(swing1, swing2, twist); }
 
+    // Ours and Bullet's joint on the bodies as they are posed, with the fixture's limits.
+    struct Joints {
+        host::CharacterJointConstraint ours;
+        btConeTwistConstraint bullets;
+        explicit Joints(JointRows& t) : ours(t.a, t.b, t.frameA, t.frameB), bullets(t.a, t.b, t.frameA, t.frameB) {
+            t.Limit(ours);
+            t.Limit(bullets);
+        }
+    };
+
     // Ours against Bullet's for B turned by `turn`; returns whether ours took its shortcut.
     bool ExpectSameRows(const btQuaternion& turn, const std::string& name) {
         Pose(turn);
-        host::CharacterJointConstraint ours(a, b, frameA, frameB);
-        btConeTwistConstraint bullets(a, b, frameA, frameB);
-        Limit(ours);
-        Limit(bullets);
+        Joints joints(*this);
+        auto& [ours, bullets] = joints;
         const Rows theirs = RowsOf(bullets);
         // The first step has no rate to work rows out ahead with; the next ones do.
         for (const char* step : {"first step", "next step"}) {
@@ -153,10 +161,8 @@ TEST_F(JointRows, PivotsApartGiveTheSameErrorRows) {
     std::uniform_real_distribution<float> gap(-0.08f, 0.08f), degrees(-15, 15);
     for (int i = 0; i < 50; ++i) {
         Pose(Turn(degrees(random), degrees(random) / 2, degrees(random) * 12), btVector3(gap(random), gap(random), gap(random)));
-        host::CharacterJointConstraint ours(a, b, frameA, frameB);
-        btConeTwistConstraint bullets(a, b, frameA, frameB);
-        Limit(ours);
-        Limit(bullets);
+        Joints joints(*this);
+        auto& [ours, bullets] = joints;
         const Rows mine = RowsOf(ours), theirs = RowsOf(bullets);
         EXPECT_TRUE(ours.PivotRowsOnly()) << i;
         EXPECT_NE(mine.error[0], 0) << i;
@@ -167,10 +173,8 @@ TEST_F(JointRows, PivotsApartGiveTheSameErrorRows) {
 // Rows worked out ahead at the last step's rate are not used when the step rate changed.
 TEST_F(JointRows, AChangedStepRateGivesRowsForThatRate) {
     Pose(Turn(55, 30, 120));
-    host::CharacterJointConstraint ours(a, b, frameA, frameB);
-    btConeTwistConstraint bullets(a, b, frameA, frameB);
-    Limit(ours);
-    Limit(bullets);
+    Joints joints(*this);
+    auto& [ours, bullets] = joints;
     RowsOf(ours, 50);
     RowsOf(ours, 50);
     const Rows mine = RowsOf(ours, 60), theirs = RowsOf(bullets, 60);
@@ -181,10 +185,8 @@ TEST_F(JointRows, AChangedStepRateGivesRowsForThatRate) {
 // Limits and frames set after the joint was made count from the next step.
 TEST_F(JointRows, FollowsLimitsAndFramesChangedLater) {
     Pose(Turn(30, 0, 20));
-    host::CharacterJointConstraint ours(a, b, frameA, frameB);
-    btConeTwistConstraint bullets(a, b, frameA, frameB);
-    Limit(ours);
-    Limit(bullets);
+    Joints joints(*this);
+    auto& [ours, bullets] = joints;
     RowsOf(ours);
     EXPECT_TRUE(ours.PivotRowsOnly());
 
