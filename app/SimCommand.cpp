@@ -138,8 +138,7 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
         // The run's own game moves its stored level, and only by writing the store: the level
         // is read again after a write rather than every frame (each read is a read transaction).
         std::uint64_t writesSeen = host::PlayerPrefs::Writes();
-        int level = storedLevel();
-        bool levelReached = options.untilLevel && level >= *options.untilLevel;
+        bool levelReached = options.untilLevel && storedLevel() >= *options.untilLevel;
         std::string stoppedBy = "the run was quit";  // what ended a run before its level
         while (!levelReached && !session.Host().QuitRequested()) {
             if (options.frames && steps >= *options.frames) {
@@ -157,8 +156,7 @@ int RunSim(RunSettings& settings, const SimOptions& options) {
             ++steps;
             if (options.untilLevel && host::PlayerPrefs::Writes() != writesSeen) {
                 writesSeen = host::PlayerPrefs::Writes();
-                level = storedLevel();
-                levelReached = level >= *options.untilLevel;
+                levelReached = storedLevel() >= *options.untilLevel;
             }
         }
         const int levelAtEnd = storedLevel();
