@@ -210,12 +210,15 @@ PhysicsEntry& PhysicsWorld::Impl::MakeCarried(PhysicsEntry& body, Collider& c) {
 // one, and a ragdoll is many such bodies.
 void PhysicsWorld::Impl::BuildCompound(PhysicsEntry& e) {
     e.children.clear();
-    if (e.colliders.size() == 1 && e.colliders.front()->bodyRotation == math::Identity()) {
-        Collider* c = e.colliders.front();
-        e.comLocal = c->bodyOffset + c->desc.center;
-        c->childIndex = 0;
+    for (std::size_t i = 0; i < e.colliders.size(); ++i) {
+        Collider* c = e.colliders[i];
+        c->childIndex = int(i);
         c->entry = &e;
         c->attached = e.body;
+    }
+    if (e.colliders.size() == 1 && e.colliders.front()->bodyRotation == math::Identity()) {
+        const Collider* c = e.colliders.front();
+        e.comLocal = c->bodyOffset + c->desc.center;
         e.shape = MakeShape(c->desc);
         return;
     }
@@ -228,14 +231,10 @@ void PhysicsWorld::Impl::BuildCompound(PhysicsEntry& e) {
         volume += v;
     }
     e.comLocal = volume > 0 ? weighted / volume : Vector3{0, 0, 0};
-    for (std::size_t i = 0; i < e.colliders.size(); ++i) {
-        Collider* c = e.colliders[i];
+    for (const Collider* c : e.colliders) {
         auto child = MakeShape(c->desc);
         const Vector3 at = c->bodyOffset + c->bodyRotation * c->desc.center - e.comLocal;
         compound->addChildShape(btTransform(ToBt(c->bodyRotation), ToBt(at)), child.get());
-        c->childIndex = int(i);
-        c->entry = &e;
-        c->attached = e.body;
         e.children.push_back(std::move(child));
     }
     e.shape = std::move(compound);
