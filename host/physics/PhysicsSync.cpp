@@ -282,8 +282,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
             // Bullet's own scale, (1 - d)^dt, worked out as it does.
             d.linearScale = std::pow(1.0f - d.linear, dt);
             d.angularScale = std::pow(1.0f - d.angular, dt);
+            e->Rigid()->setDamping(d.linear, d.angular);
         }
-        e->Rigid()->setDamping(d.linear, d.angular);
     }
     impl->StartKinematicMoves(dt);
     impl->PrepareJointsForStep();
