@@ -17,9 +17,11 @@ PhysicsWorld::Impl::Impl() {
     // continuous collision, which no body here uses. Those bounds grow with the speed: falling
     // bodies came to overlap every body below them and a step's cost grew with its fall time.
     world.getDispatchInfo().m_useContinuous = false;
-    // The usual engine's solver default; Bullet's 10 cost a dead ragdoll's joints two thirds more
-    // each step for no difference that shows.
-    world.getSolverInfo().m_numIterations = 6;
+    // A pass of the solver is most of what a dead ragdoll costs each step. Four passes that
+    // correct 0.6 of a joint's drift each step hold its limbs closer together than the usual
+    // engine's six passes at Bullet's 0.2. Contacts keep their own correction.
+    world.getSolverInfo().m_numIterations = 4;
+    world.getSolverInfo().m_erp = btScalar(0.6);
 }
 
 namespace {

@@ -121,6 +121,40 @@ TEST_F(Ragdoll, SleepingLimbsFollowTheirHolderWhenItMovesAgain) {
     EXPECT_GT(spine->transform().position().x, 2.5f);
 }
 
+// An impaled enemy hangs from the lancer's holder while the lancer flies: four limbs in a row,
+// their holder dragged across the level and shaken up and down at up to 15 m/s. The solver must
+// keep each joint's two halves together; a weaker solver (fewer passes, less drift corrected per
+// step) lets the limbs stretch apart.
+TEST_F(Ragdoll, AChainOnAYankedHolderStaysTogether) {
+    auto& holderCollider = Box("Holder", {0, 5, 0}, {0.6f, 0.4f, 0.3f});
+    Rigidbody* holder = &holderCollider.gameObject().AddComponent<Rigidbody>();
+    holder->SetIsKinematic(true);
+    Rigidbody* previous = holder;
+    for (int i = 1; i <= 4; ++i) {
+        auto& limb = Capsule("Limb", {0, 5 + 0.8f * float(i), 0}, 0.15f, 0.7f);
+        Rigidbody* body = &limb.gameObject().AddComponent<Rigidbody>();
+        links.push_back(Join(*body, *previous, {0, -0.4f, 0}));
+        previous = body;
+    }
+    float worst = 0, sum = 0;
+    int samples = 0;
+    for (int i = 0; i < 150; ++i) {
+        const float x = i < 50 ? 0.3f * float(i) : (i < 100 ? 15 - 0.3f * float(i - 50) : 0);
+        holder->transform().SetPosition({x, 5 + 2 * std::sin(0.14f * float(i)), 0});
+        Steps(1);
+        for (const Link& l : links) {
+            const Vector3 own = l.joint->transform().TransformPoint(l.joint->Anchor);
+            const Vector3 other = l.joint->ConnectedBody->transform().TransformPoint(l.anchorInConnected);
+            const float gap = glm::length(own - other);
+            worst = std::max(worst, gap);
+            sum += gap;
+            ++samples;
+        }
+    }
+    EXPECT_LT(sum / float(samples), 0.125f);
+    EXPECT_LT(worst, 0.53f);
+}
+
 TEST_F(Ragdoll, ABodyLeavingBreaksItsJointsAndComingBackRejoins) {
     Build();
     Steps(1);
