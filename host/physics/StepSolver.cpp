@@ -1,5 +1,6 @@
 #include "host/physics/StepSolver.h"
 
+#include "host/physics/CharacterJointConstraint.h"
 #include "host/physics/PhysicsWorldImpl.h"
 
 namespace host {
@@ -76,6 +77,22 @@ btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolve
     return SolveRow<false>(a, b, row);
 }
 
+namespace {
+
+FloatLanes ZeroFourth(FloatLanes lanes) {
+    lanes[3] = 0;
+    return lanes;
+}
+
+// The matrix times the vector, each axis a dot product of a row as Bullet's own; fourth lane 0.
+FloatLanes Times(const btMatrix3x3& m, FloatLanes v) {
+    return FloatLanes{Dot(LanesOf(m[0]), v), Dot(LanesOf(m[1]), v), Dot(LanesOf(m[2]), v), 0};
+}
+
+void StoreAll(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(&v), &lanes, sizeof lanes); }
+
+}  // namespace
+
 StepSolver::StepSolver() {
     constexpr int BODIES = 256, JOINT_ROWS = 512, CONTACTS = 256;
     m_tmpSolverBodyPool.reserve(BODIES);
@@ -96,7 +113,175 @@ btScalar StepSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, in
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     m_resolveSingleConstraintRowGeneric = &SolveRowWithinLimits;
     m_resolveSingleConstraintRowLowerLimit = &SolveRowAboveLowerLimit;
+    rowsAlone = JointsAreRowsAlone(constraints, numConstraints);
     return result;
+}
+
+bool StepSolver::JointsAreRowsAlone(btTypedConstraint** constraints, int numConstraints) const {
+    for (int i = 0; i < numConstraints; ++i) {
+        // Bullet's cone-twist joint keeps its old way of solving switched off for good.
+        const auto* joint = dynamic_cast<const CharacterJointConstraint*>(constraints[i]);
+        if (!joint) return false;
+        if (joint->isEnabled() && m_tmpConstraintSizesPool[i].m_numConstraintRows == 0) return false;
+    }
+    return true;
+}
+
+// Bullet's own, but for each joint's rows finished here.
+void StepSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+    for (int i = 0; i < numConstraints; ++i) {
+        constraints[i]->buildJacobian();
+        constraints[i]->internalSetAppliedImpulse(0);
+    }
+    int totalRows = 0;
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* feedback = constraints[i]->getJointFeedback()) {
+            feedback->m_appliedForceBodyA.setZero();
+            feedback->m_appliedTorqueBodyA.setZero();
+            feedback->m_appliedForceBodyB.setZero();
+            feedback->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&size);
+        } else {
+            size.m_numConstraintRows = 0;
+            size.nub = 0;
+        }
+        totalRows += size.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    int row = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        const btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
+        if (size.m_numConstraintRows) {
+            btTypedConstraint& joint = *constraints[i];
+            const int bodyA = getOrInitSolverBody(joint.getRigidBodyA(), info.m_timeStep);
+            const int bodyB = getOrInitSolverBody(joint.getRigidBodyB(), info.m_timeStep);
+            ConvertJoint(&m_tmpSolverNonContactConstraintPool[row], joint, size, bodyA, bodyB, info);
+        }
+        row += size.m_numConstraintRows;
+    }
+}
+
+// The joint writes its rows' axes, errors and limits; each row then gets its bodies' response
+// to an impulse along it, and the impulse that would meet its target velocity.
+void StepSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint,
+                              const btTypedConstraint::btConstraintInfo1& size, int bodyA, int bodyB,
+                              const btContactSolverInfo& info) {
+    const btRigidBody& rigidA = joint.getRigidBodyA();
+    const btRigidBody& rigidB = joint.getRigidBodyB();
+    const btSolverBody& solverA = m_tmpSolverBodyPool[bodyA];
+    const btSolverBody& solverB = m_tmpSolverBodyPool[bodyB];
+    const int iterations =
+        joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations() : info.m_numIterations;
+    if (iterations > m_maxOverrideNumSolverIterations) m_maxOverrideNumSolverIterations = iterations;
+    for (int j = 0; j < size.m_numConstraintRows; ++j) {
+        btSolverConstraint& row = rows[j];
+        std::memset(static_cast<void*>(&row), 0, sizeof row);
+        row.m_lowerLimit = -SIMD_INFINITY;
+        row.m_upperLimit = SIMD_INFINITY;
+        row.m_solverBodyIdA = bodyA;
+        row.m_solverBodyIdB = bodyB;
+        row.m_overrideNumSolverIterations = iterations;
+    }
+
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.f / info.m_timeStep;
+    info2.erp = info.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = info.m_globalCfm;
+    info2.m_damping = info.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = info.m_numIterations;
+    joint.getInfo2(&info2);
+
+    const btScalar breaking = joint.getBreakingImpulseThreshold();
+    const FloatLanes none{0, 0, 0, 0};
+    const FloatLanes pushA = solverA.m_originalBody ? LanesOf(solverA.m_externalForceImpulse) : none;
+    const FloatLanes turnA = solverA.m_originalBody ? LanesOf(solverA.m_externalTorqueImpulse) : none;
+    const FloatLanes pushB = solverB.m_originalBody ? LanesOf(solverB.m_externalForceImpulse) : none;
+    const FloatLanes turnB = solverB.m_originalBody ? LanesOf(solverB.m_externalTorqueImpulse) : none;
+    const FloatLanes velocityA = LanesOf(rigidA.getLinearVelocity()) + pushA;
+    const FloatLanes spinA = LanesOf(rigidA.getAngularVelocity()) + turnA;
+    const FloatLanes velocityB = LanesOf(rigidB.getLinearVelocity()) + pushB;
+    const FloatLanes spinB = LanesOf(rigidB.getAngularVelocity()) + turnB;
+    for (int j = 0; j < size.m_numConstraintRows; ++j) {
+        btSolverConstraint& row = rows[j];
+        if (row.m_upperLimit >= breaking) row.m_upperLimit = breaking;
+        if (row.m_lowerLimit <= -breaking) row.m_lowerLimit = -breaking;
+        row.m_originalContactPoint = &joint;
+
+        const FloatLanes normalA = LanesOf(row.m_contactNormal1), normalB = LanesOf(row.m_contactNormal2);
+        const FloatLanes axisA = LanesOf(row.m_relpos1CrossNormal), axisB = LanesOf(row.m_relpos2CrossNormal);
+        const FloatLanes angularA = Times(rigidA.getInvInertiaTensorWorld(), axisA);
+        const FloatLanes angularB = Times(rigidB.getInvInertiaTensorWorld(), axisB);
+        StoreAll(row.m_angularComponentA, ZeroFourth(angularA * LanesOf(rigidA.getAngularFactor())));
+        StoreAll(row.m_angularComponentB, ZeroFourth(angularB * LanesOf(rigidB.getAngularFactor())));
+
+        btScalar sum = Dot(normalA * rigidA.getInvMass(), normalA);
+        sum += Dot(angularA, axisA);
+        sum += Dot(normalB * rigidB.getInvMass(), normalB);
+        sum += Dot(angularB, axisB);
+        row.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
+
+        const btScalar along = Dot(normalA, velocityA) + Dot(axisA, spinA);
+        const btScalar alongB = Dot(normalB, velocityB) + Dot(axisB, spinB);
+        const btScalar relative = along + alongB;
+        const btScalar velocityError = btScalar(0) - relative * info2.m_damping;
+        const btScalar positionImpulse = row.m_rhs * row.m_jacDiagABInv;
+        const btScalar velocityImpulse = velocityError * row.m_jacDiagABInv;
+        row.m_rhs = positionImpulse + velocityImpulse;
+        row.m_appliedImpulse = 0;
+    }
+}
+
+// Bullet's iteration: the joint rows, then (up to the world's count of iterations) the contacts
+// and their friction, keeping the largest squared residual.
+btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    constexpr int OTHER_ORDERS = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+    if (!rowsAlone || (info.m_solverMode & OTHER_ORDERS) || m_tmpSolverContactRollingFrictionConstraintPool.size())
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    btScalar largest = 0;
+    auto keep = [&largest](btScalar residual) {
+        const btScalar squared = residual * residual;
+        largest = largest > squared ? largest : squared;
+    };
+    btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < jointRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < row.m_overrideNumSolverIterations)
+            keep(SolveRow<true>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    }
+    if (iteration >= info.m_numIterations) return largest;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        keep(SolveRow<false>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    }
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar pressing = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (!(pressing > btScalar(0))) continue;
+        row.m_lowerLimit = -(row.m_friction * pressing);
+        row.m_upperLimit = row.m_friction * pressing;
+        keep(SolveRow<true>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    }
+    return largest;
 }
 
 }  // namespace host

@@ -19,14 +19,35 @@ btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolve
 // solve, so they are put back once its set-up is done, before the first iteration. Its pools of
 // rows and bodies grow to exactly what a step needs, so a step with more dead limbs than any
 // before it allocated and copied them all; they start with room for a crowded level.
+//
+// A joint's rows are finished (their masses, their target) on vectors too, and where every
+// joint is a ragdoll joint that Bullet has nothing more to do for between rows, an iteration
+// runs the rows in line instead of calling out for each one and then visiting every joint again.
 class StepSolver final : public btSequentialImpulseConstraintSolver {
 public:
     StepSolver();
+
+    // Whether the last solve ran its iterations in line.
+    bool SolvedRowsInLine() const { return rowsAlone; }
 
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
+
+private:
+    void ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint, const btTypedConstraint::btConstraintInfo1& size,
+                      int bodyA, int bodyB, const btContactSolverInfo& info);
+    // Whether this solve's joints need nothing from Bullet between rows: all ragdoll joints
+    // solved by rows alone, each with rows, so every body they touch is already in the pool.
+    bool JointsAreRowsAlone(btTypedConstraint** constraints, int numConstraints) const;
+
+    bool rowsAlone = false;
 };
 
 }  // namespace host

@@ -6,10 +6,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "host/physics/CharacterJointConstraint.h"
 #include "host/physics/StepSolver.h"
 
 namespace {
@@ -121,6 +123,118 @@ TEST(StepSolver, TheSolverStillUsesThemAfterItsSetUp) {
     world.removeConstraint(&joint);
     world.removeRigidBody(&b);
     world.removeRigidBody(&a);
+}
+
+// Ragdoll chains on a floor, on a shaken kinematic holder and on a fixed point in the world:
+// limbs at and past their limits, contacts with friction, bodies of every kind at a joint's end.
+class RagdollWorld {
+public:
+    explicit RagdollWorld(std::unique_ptr<btSequentialImpulseConstraintSolver> s)
+        : solver(std::move(s)), world(&dispatcher, &broadphase, solver.get(), &config) {
+        world.getSolverInfo().m_numIterations = 4;
+        world.getSolverInfo().m_erp = 0.6f;
+        floor = Add(0, &floorShape, {0, -0.5f, 0});
+        holder = Add(0, &limbShape, {-3, 4, 0});
+        holder->setCollisionFlags(holder->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        holder->setActivationState(DISABLE_DEACTIVATION);
+        const struct {
+            btRigidBody* top;  // null: the first limb hangs from a fixed point
+            btVector3 start, velocity, spin;
+            btScalar swing, twist;
+        } chains[] = {{holder, {-3, 3.4f, 0}, {2, 0, 0}, {0, 0, 3}, 0.7f, 0.35f},
+                      {nullptr, {0, 3.5f, 0}, {0, 0, 4}, {5, 0, 0}, 0.5f, 0.3f},
+                      {floor, {3, 1.2f, 0}, {0, 3, 1}, {1, 2, 8}, 0.15f, 0.05f},
+                      {floor, {5, 2.5f, 1}, {-1, 0, 0}, {0, 9, 0}, 0.6f, 0.2f}};
+        for (const auto& c : chains) {
+            btRigidBody* previous = c.top == floor ? nullptr : c.top;
+            for (int i = 0; i < 4; ++i) {
+                const btVector3 at = c.start - btVector3(0, 0.7f * btScalar(i), 0);
+                btRigidBody* limb = Add(1 + 0.3f * btScalar(i), &limbShape, at);
+                limb->setLinearVelocity(c.velocity * btScalar(i + 1) * 0.5f);
+                limb->setAngularVelocity(c.spin);
+                const btTransform frame(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI), btVector3(0, 0.35f, 0));
+                std::unique_ptr<host::CharacterJointConstraint> joint;
+                if (previous) {
+                    const btTransform other = previous->getWorldTransform().inverse() * (limb->getWorldTransform() * frame);
+                    joint = std::make_unique<host::CharacterJointConstraint>(*limb, *previous, frame, other);
+                } else if (c.top != floor) {
+                    joint = std::make_unique<host::CharacterJointConstraint>(*limb, frame);
+                }
+                if (joint) {
+                    joint->setLimit(c.swing, c.swing * 0.8f, c.twist);
+                    world.addConstraint(joint.get(), true);
+                    joints.push_back(std::move(joint));
+                }
+                previous = limb;
+            }
+        }
+    }
+    ~RagdollWorld() {
+        for (auto& j : joints) world.removeConstraint(j.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    void Step(int i) {
+        const btScalar t = 0.02f * btScalar(i);
+        holder->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-3 + 2 * std::sin(3 * t), 4, std::cos(5 * t))));
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    btDiscreteDynamicsWorld world;
+    btBoxShape floorShape{btVector3(20, 0.5f, 20)};
+    btCapsuleShape limbShape{0.15f, 0.4f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<host::CharacterJointConstraint>> joints;
+    btRigidBody* floor = nullptr;
+    btRigidBody* holder = nullptr;
+
+private:
+    btRigidBody* Add(btScalar mass, btCollisionShape* shape, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        auto body = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+        return bodies.back().get();
+    }
+};
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+// The joints' rows finished on vectors and the iterations run in line must come out as
+// Bullet's own solver's, to the bit, step after step.
+TEST(StepSolver, RagdollsStepAsUnderBulletsOwnSolver) {
+    auto owned = std::make_unique<host::StepSolver>();
+    const host::StepSolver& ours = *owned;
+    RagdollWorld mine{std::move(owned)};
+    RagdollWorld theirs{std::make_unique<btSequentialImpulseConstraintSolver>()};
+    bool touched = false, pastLimits = false, inLine = false;
+    for (int i = 0; i < 150; ++i) {
+        mine.Step(i);
+        theirs.Step(i);
+        inLine = inLine || ours.SolvedRowsInLine();
+        for (int m = 0; m < mine.dispatcher.getNumManifolds(); ++m)
+            touched = touched || mine.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+        for (const auto& j : mine.joints) pastLimits = pastLimits || !j->PivotRowsOnly();
+        for (std::size_t b = 0; b < mine.bodies.size(); ++b) {
+            const btRigidBody& m = *mine.bodies[b];
+            const btRigidBody& t = *theirs.bodies[b];
+            ASSERT_TRUE(SameBits(m.getWorldTransform(), t.getWorldTransform())) << "body " << b << " step " << i;
+            ASSERT_TRUE(SameBits(m.getLinearVelocity(), t.getLinearVelocity())) << "body " << b << " step " << i;
+            ASSERT_TRUE(SameBits(m.getAngularVelocity(), t.getAngularVelocity())) << "body " << b << " step " << i;
+        }
+    }
+    EXPECT_TRUE(touched) << "no limb reached the floor";
+    EXPECT_TRUE(pastLimits) << "no joint went past a limit";
+    EXPECT_TRUE(inLine) << "the rows were never run in line";
 }
 
 }  // namespace
