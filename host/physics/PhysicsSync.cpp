@@ -135,8 +135,8 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
     }
     // A kinematic body keeps its last step pose as the interpolation pose, from which
     // the next step derives the velocity that pushes simulated bodies.
-    // A step about to run refreshes the bounds of every body that is awake.
-    if (!stepping) world.updateSingleAabb(e.object.get());
+    // A step about to run refreshes the bounds of every kinematic body that is awake.
+    if (!stepping || !e.body->isKinematic()) world.updateSingleAabb(e.object.get());
     Place(e, p, q);
 }
 

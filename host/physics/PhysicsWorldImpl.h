@@ -158,6 +158,17 @@ struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+    // Bullet refreshes the bounds of every awake object as a step starts. A simulated body of
+    // ours had its bounds refreshed wherever its pose last changed: as the step before wrote it
+    // back, or as it was placed by hand.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            if (!object->isStaticOrKinematicObject() && EntryOf(object)) continue;
+            updateSingleAabb(object);
+        }
+    }
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody& body = *m_nonStaticRigidBodies[i];

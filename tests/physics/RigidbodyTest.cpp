@@ -244,6 +244,19 @@ TEST_F(RigidbodyTest, TeleportingASimulatedBodyMovesIt) {
     EXPECT_NEAR(body.transform().position().x, 10.02f, 1e-4);
 }
 
+// The step right after a body is put down by hand must already see it where it was put:
+// resting on a floor, it is held there instead of falling into the floor for a step.
+TEST_F(RigidbodyTest, ABodyPutDownByHandIsHeldByWhatItRestsOnInTheNextStep) {
+    Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody& body = Body("Ball", {30, 5, 0}, 1, true);
+    Steps(1);
+    body.transform().SetPosition({0, 0.5f, 0});
+    body.SetVelocity({0, 0, 0});
+    Steps(1);
+    EXPECT_GT(body.velocity().y, -0.05f) << "the floor did not hold it";
+    EXPECT_NEAR(body.transform().position().y, 0.5f, 0.002f);
+}
+
 TEST_F(RigidbodyTest, InterpolatedBodyShowsAPoseBetweenSteps) {
     Rigidbody& smooth = Body("Smooth", {0, 10, 0}, 1, true);
     Rigidbody& plain = Body("Plain", {5, 10, 0}, 1, true);
