@@ -16,44 +16,46 @@ float Dot(FloatLanes a, FloatLanes b) {
     return (p[0] + p[1]) + p[2];
 }
 
-// The impulse change that would bring the row's relative velocity to its target.
-float UnclampedDelta(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& row) {
+// A body's velocity change as rows push it, held in registers while rows on it run.
+struct Moving {
+    explicit Moving(btSolverBody& b)
+        : body(b),
+          moves(b.m_originalBody != nullptr),
+          linear(LanesOf(b.m_deltaLinearVelocity)),
+          angular(LanesOf(b.m_deltaAngularVelocity)),
+          invMass(LanesOf(b.m_invMass)),
+          linearFactor(LanesOf(b.m_linearFactor)),
+          angularFactor(LanesOf(b.m_angularFactor)) {}
+
+    // A body the solver made up for something that does not move (the world) takes no impulse.
+    void Push(FloatLanes normal, FloatLanes turn, float impulse) {
+        if (!moves) return;
+        linear = linear + normal * invMass * impulse * linearFactor;
+        angular = angular + turn * (impulse * angularFactor);
+    }
+    void Store() const {
+        if (!moves) return;
+        StoreAxes(body.m_deltaLinearVelocity, linear);
+        StoreAxes(body.m_deltaAngularVelocity, angular);
+    }
+
+    btSolverBody& body;
+    bool moves;
+    FloatLanes linear, angular, invMass, linearFactor, angularFactor;
+};
+
+// The row's impulse change, clamped to its limits (its upper one only where the row has it),
+// given to both bodies; returns the row's residual, the change as a velocity error, which the
+// solver keeps to see whether it may stop early. Bullet works that out in double precision.
+// `a` and `b` may be one and the same body.
+template <bool UPPER_LIMIT>
+[[gnu::always_inline]] inline btScalar SolveRow(Moving& a, Moving& b, btSolverConstraint& row) {
+    const FloatLanes normalA = LanesOf(row.m_contactNormal1), normalB = LanesOf(row.m_contactNormal2);
     float delta = row.m_rhs - row.m_appliedImpulse * row.m_cfm;
-    const float velocityA = Dot(LanesOf(row.m_contactNormal1), LanesOf(a.m_deltaLinearVelocity)) +
-                            Dot(LanesOf(row.m_relpos1CrossNormal), LanesOf(a.m_deltaAngularVelocity));
-    const float velocityB = Dot(LanesOf(row.m_contactNormal2), LanesOf(b.m_deltaLinearVelocity)) +
-                            Dot(LanesOf(row.m_relpos2CrossNormal), LanesOf(b.m_deltaAngularVelocity));
+    const float velocityA = Dot(normalA, a.linear) + Dot(LanesOf(row.m_relpos1CrossNormal), a.angular);
+    const float velocityB = Dot(normalB, b.linear) + Dot(LanesOf(row.m_relpos2CrossNormal), b.angular);
     delta -= velocityA * row.m_jacDiagABInv;
     delta -= velocityB * row.m_jacDiagABInv;
-    return delta;
-}
-
-// A body the solver made up for something that does not move (the world) takes no impulse.
-void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
-    if (!body.m_originalBody) return;
-    const FloatLanes linear = LanesOf(normal) * LanesOf(body.m_invMass) * impulse * LanesOf(body.m_linearFactor);
-    const FloatLanes turn = LanesOf(angular) * (impulse * LanesOf(body.m_angularFactor));
-    StoreAxes(body.m_deltaLinearVelocity, LanesOf(body.m_deltaLinearVelocity) + linear);
-    StoreAxes(body.m_deltaAngularVelocity, LanesOf(body.m_deltaAngularVelocity) + turn);
-}
-
-// Pushes both bodies by `impulse` and returns the row's residual: the impulse change as a
-// velocity error, which the solver sums to see whether it may stop early. Bullet works it out
-// in double precision.
-btScalar PushBoth(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row, float impulse) {
-    Push(a, row.m_contactNormal1, row.m_angularComponentA, impulse);
-    Push(b, row.m_contactNormal2, row.m_angularComponentB, impulse);
-    return static_cast<btScalar>(static_cast<double>(impulse) * (1.0 / static_cast<double>(row.m_jacDiagABInv)));
-}
-
-}  // namespace
-
-namespace {
-
-// The row's impulse clamped to its limits, its upper one only where the row has it.
-template <bool UPPER_LIMIT>
-btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    float delta = UnclampedDelta(a, b, row);
     const float sum = row.m_appliedImpulse + delta;
     if (sum < row.m_lowerLimit) {
         delta = row.m_lowerLimit - row.m_appliedImpulse;
@@ -64,7 +66,26 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& ro
     } else {
         row.m_appliedImpulse = sum;
     }
-    return PushBoth(a, b, row, delta);
+    a.Push(normalA, LanesOf(row.m_angularComponentA), delta);
+    b.Push(normalB, LanesOf(row.m_angularComponentB), delta);
+    return static_cast<btScalar>(static_cast<double>(delta) * (1.0 / static_cast<double>(row.m_jacDiagABInv)));
+}
+
+template <bool UPPER_LIMIT>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    // Bullet hands the rows over as const, though solving one sets its impulse.
+    auto& solved = const_cast<btSolverConstraint&>(row);
+    Moving first(a);
+    if (&a == &b) {
+        const btScalar residual = SolveRow<UPPER_LIMIT>(first, first, solved);
+        first.Store();
+        return residual;
+    }
+    Moving second(b);
+    const btScalar residual = SolveRow<UPPER_LIMIT>(first, second, solved);
+    first.Store();
+    second.Store();
+    return residual;
 }
 
 }  // namespace
@@ -260,11 +281,21 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bod
         largest = largest > squared ? largest : squared;
     };
     btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+    // A joint's rows come one after another on the same two bodies, which stay in registers
+    // until the rows move on to other bodies.
     const int jointRows = m_tmpSolverNonContactConstraintPool.size();
-    for (int j = 0; j < jointRows; ++j) {
-        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration < row.m_overrideNumSolverIterations)
-            keep(SolveRow<true>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    for (int j = 0; j < jointRows;) {
+        const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        const int idA = first.m_solverBodyIdA, idB = first.m_solverBodyIdB;
+        Moving a(solverBodies[idA]), other(solverBodies[idB]);
+        Moving& b = idA == idB ? a : other;
+        for (; j < jointRows; ++j) {
+            btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+            if (row.m_solverBodyIdA != idA || row.m_solverBodyIdB != idB) break;
+            if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(a, b, row));
+        }
+        a.Store();
+        if (&b != &a) b.Store();
     }
     if (iteration >= info.m_numIterations) return largest;
     const int contacts = m_tmpSolverContactConstraintPool.size();
