@@ -10,10 +10,16 @@ namespace {
 // Only the three axes are written back: the fourth float is Bullet's, left as it was.
 void StoreAxes(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(&v), &lanes, 3 * sizeof(float)); }
 
-// x * x' + y * y' + z * z', added from the left as Bullet's dot product does.
-float Dot(FloatLanes a, FloatLanes b) {
-    const FloatLanes p = a * b;
-    return (p[0] + p[1]) + p[2];
+// x + y + z of four vectors at once, each added from the left as Bullet's dot product adds its
+// products: the four turned so that their x, y and z each fill one vector.
+FloatLanes SumsOfAxes(FloatLanes a, FloatLanes b, FloatLanes c, FloatLanes d) {
+    using Pick = int __attribute__((vector_size(16)));
+    const FloatLanes xy0 = __builtin_shuffle(a, b, Pick{0, 4, 1, 5}), xy1 = __builtin_shuffle(c, d, Pick{0, 4, 1, 5});
+    const FloatLanes z0 = __builtin_shuffle(a, b, Pick{2, 6, 3, 7}), z1 = __builtin_shuffle(c, d, Pick{2, 6, 3, 7});
+    const FloatLanes x = __builtin_shuffle(xy0, xy1, Pick{0, 1, 4, 5});
+    const FloatLanes y = __builtin_shuffle(xy0, xy1, Pick{2, 3, 6, 7});
+    const FloatLanes z = __builtin_shuffle(z0, z1, Pick{0, 1, 4, 5});
+    return (x + y) + z;
 }
 
 // A body's velocity change as rows push it, held in registers while rows on it run.
@@ -52,8 +58,10 @@ template <bool UPPER_LIMIT>
 [[gnu::always_inline]] inline btScalar SolveRow(Moving& a, Moving& b, btSolverConstraint& row) {
     const FloatLanes normalA = LanesOf(row.m_contactNormal1), normalB = LanesOf(row.m_contactNormal2);
     float delta = row.m_rhs - row.m_appliedImpulse * row.m_cfm;
-    const float velocityA = Dot(normalA, a.linear) + Dot(LanesOf(row.m_relpos1CrossNormal), a.angular);
-    const float velocityB = Dot(normalB, b.linear) + Dot(LanesOf(row.m_relpos2CrossNormal), b.angular);
+    const FloatLanes along = SumsOfAxes(normalA * a.linear, LanesOf(row.m_relpos1CrossNormal) * a.angular,
+                                        normalB * b.linear, LanesOf(row.m_relpos2CrossNormal) * b.angular);
+    const float velocityA = along[0] + along[1];
+    const float velocityB = along[2] + along[3];
     delta -= velocityA * row.m_jacDiagABInv;
     delta -= velocityB * row.m_jacDiagABInv;
     const float sum = row.m_appliedImpulse + delta;
@@ -107,7 +115,7 @@ FloatLanes ZeroFourth(FloatLanes lanes) {
 
 // The matrix times the vector, each axis a dot product of a row as Bullet's own; fourth lane 0.
 FloatLanes Times(const btMatrix3x3& m, FloatLanes v) {
-    return FloatLanes{Dot(LanesOf(m[0]), v), Dot(LanesOf(m[1]), v), Dot(LanesOf(m[2]), v), 0};
+    return ZeroFourth(SumsOfAxes(LanesOf(m[0]) * v, LanesOf(m[1]) * v, LanesOf(m[2]) * v, FloatLanes{0, 0, 0, 0}));
 }
 
 void StoreAll(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(&v), &lanes, sizeof lanes); }
@@ -248,15 +256,14 @@ void StepSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint
         StoreAll(row.m_angularComponentA, ZeroFourth(angularA * LanesOf(rigidA.getAngularFactor())));
         StoreAll(row.m_angularComponentB, ZeroFourth(angularB * LanesOf(rigidB.getAngularFactor())));
 
-        btScalar sum = Dot(normalA * rigidA.getInvMass(), normalA);
-        sum += Dot(angularA, axisA);
-        sum += Dot(normalB * rigidB.getInvMass(), normalB);
-        sum += Dot(angularB, axisB);
+        const FloatLanes masses = SumsOfAxes(normalA * rigidA.getInvMass() * normalA, angularA * axisA,
+                                             normalB * rigidB.getInvMass() * normalB, angularB * axisB);
+        const btScalar sum = ((masses[0] + masses[1]) + masses[2]) + masses[3];
         row.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
 
-        const btScalar along = Dot(normalA, velocityA) + Dot(axisA, spinA);
-        const btScalar alongB = Dot(normalB, velocityB) + Dot(axisB, spinB);
-        const btScalar relative = along + alongB;
+        const FloatLanes along =
+            SumsOfAxes(normalA * velocityA, axisA * spinA, normalB * velocityB, axisB * spinB);
+        const btScalar relative = (along[0] + along[1]) + (along[2] + along[3]);
         const btScalar velocityError = btScalar(0) - relative * info2.m_damping;
         const btScalar positionImpulse = row.m_rhs * row.m_jacDiagABInv;
         const btScalar velocityImpulse = velocityError * row.m_jacDiagABInv;
