@@ -30,8 +30,9 @@ constexpr float MAX_TURN_PER_FRAME = 4;
 constexpr int STALL_FRAMES = 3;
 constexpr int MAX_AIM_FRAMES = 900;
 // Heading samples of the full search, degrees apart; a hit only one sample wide is narrowed
-// again in fifths of that.
-constexpr float SEARCH_STEP = 0.5f;
+// again in fifths of that. Every degree finds the shots that every half degree did, on every
+// level and seed tried, for half the casts.
+constexpr float SEARCH_STEP = 1.0f;
 // A direct shot is checked this many degrees to each side as well, to prefer a safe margin.
 constexpr float MARGIN = 0.4f;
 // Headings this close to one that killed nothing from the same pose are not played again.
