@@ -55,7 +55,7 @@ struct Moving {
 // solver keeps to see whether it may stop early. Bullet works that out in double precision.
 // `a` and `b` may be one and the same body.
 template <bool UPPER_LIMIT>
-[[gnu::always_inline]] inline btScalar SolveRow(Moving& a, Moving& b, btSolverConstraint& row) {
+[[gnu::always_inline]] inline btScalar SolveRow(Moving& a, Moving& b, const btSolverConstraint& row) {
     const FloatLanes normalA = LanesOf(row.m_contactNormal1), normalB = LanesOf(row.m_contactNormal2);
     float delta = row.m_rhs - row.m_appliedImpulse * row.m_cfm;
     const FloatLanes along = SumsOfAxes(normalA * a.linear, LanesOf(row.m_relpos1CrossNormal) * a.angular,
@@ -81,16 +81,14 @@ template <bool UPPER_LIMIT>
 
 template <bool UPPER_LIMIT>
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    // Bullet hands the rows over as const, though solving one sets its impulse.
-    auto& solved = const_cast<btSolverConstraint&>(row);
     Moving first(a);
     if (&a == &b) {
-        const btScalar residual = SolveRow<UPPER_LIMIT>(first, first, solved);
+        const btScalar residual = SolveRow<UPPER_LIMIT>(first, first, row);
         first.Store();
         return residual;
     }
     Moving second(b);
-    const btScalar residual = SolveRow<UPPER_LIMIT>(first, second, solved);
+    const btScalar residual = SolveRow<UPPER_LIMIT>(first, second, row);
     first.Store();
     second.Store();
     return residual;
@@ -297,7 +295,7 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bod
         Moving a(solverBodies[idA]), other(solverBodies[idB]);
         Moving& b = idA == idB ? a : other;
         for (; j < jointRows; ++j) {
-            btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+            const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
             if (row.m_solverBodyIdA != idA || row.m_solverBodyIdB != idB) break;
             if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(a, b, row));
         }
