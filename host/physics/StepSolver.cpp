@@ -140,7 +140,10 @@ btScalar StepSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, in
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     m_resolveSingleConstraintRowGeneric = &SolveRowWithinLimits;
     m_resolveSingleConstraintRowLowerLimit = &SolveRowAboveLowerLimit;
-    rowsAlone = JointsAreRowsAlone(constraints, numConstraints);
+    // Bullet's other orders of rows and its rolling friction stay its own.
+    constexpr int OTHER_ORDERS = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+    rowsAlone = !(info.m_solverMode & OTHER_ORDERS) && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+                JointsAreRowsAlone(constraints, numConstraints);
     return result;
 }
 
@@ -276,8 +279,7 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bod
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    constexpr int OTHER_ORDERS = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
-    if (!rowsAlone || (info.m_solverMode & OTHER_ORDERS) || m_tmpSolverContactRollingFrictionConstraintPool.size())
+    if (!rowsAlone)
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     btScalar largest = 0;

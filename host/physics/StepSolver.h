@@ -47,7 +47,7 @@ private:
     // solved by rows alone, each with rows, so every body they touch is already in the pool.
     bool JointsAreRowsAlone(btTypedConstraint** constraints, int numConstraints) const;
 
-    bool rowsAlone = false;
+    bool rowsAlone = false;  // this solve's iterations run in line
 };
 
 }  // namespace host
