@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace host {
 
@@ -36,6 +35,8 @@ void CharacterJointConstraint::Prepare() {
     frameTurn = getAFrame().getBasis() * getBFrame().getBasis().transpose();
     twistAxisA = getAFrame().getBasis().getColumn(0);
     twistAxisB = getBFrame().getBasis().getColumn(0);
+    frameRotationA = getAFrame().getRotation();
+    frameRotationB = getBFrame().getRotation();
 }
 
 // Bullet splits the turn between the joint frames, q = swing * twist, with the swing's axis
@@ -59,8 +60,7 @@ void CharacterJointConstraint::getInfo1(btConstraintInfo1* info) {
     if (!(limits == limitsSeen)) {
         limitsSeen = limits;
         // Spans under the fixing threshold make Bullet hold the joint as a hinge or a fixed one.
-        const bool cone = limits.swing1 >= limits.fixThreshold && limits.swing2 >= limits.fixThreshold &&
-                          limits.twist >= 0;
+        cone = limits.swing1 >= limits.fixThreshold && limits.swing2 >= limits.fixThreshold && limits.twist >= 0;
         // An elliptic cone's limit lies between its two spans.
         const btScalar swing = std::min(limits.swing1, limits.swing2) * limits.softness - INSIDE_MARGIN;
         const btScalar twist = limits.twist * limits.softness - INSIDE_MARGIN;
@@ -68,74 +68,125 @@ void CharacterJointConstraint::getInfo1(btConstraintInfo1* info) {
         swingCosine = shortcut ? std::cos(swing) : btScalar(2);
         twistHalfCosine2 = shortcut ? (1 + std::cos(twist)) / 2 : btScalar(2);
     }
-    pivotRowsOnly = !isMotorEnabled() && !(getFlags() & (BT_CONETWIST_FLAGS_LIN_CFM | BT_CONETWIST_FLAGS_LIN_ERP)) &&
-                    WellInsideLimits();
-    limitRows.ready = false;
+    const bool plain = !isMotorEnabled() && getFlags() == 0;
+    pivotRowsOnly = plain && WellInsideLimits();
+    ownLimitRows = !pivotRowsOnly && plain && cone;
     if (pivotRowsOnly) {
         info->m_numConstraintRows = 3;
         info->nub = 3;
-    } else if (lastFps > 0) {
-        WorkOutLimitRows();
-        info->m_numConstraintRows = limitRows.count;
-        info->nub = LimitRows::MOST - limitRows.count;
+    } else if (ownLimitRows) {
+        WorkOutLimits();
+        const int past = int(state.swing) + int(state.twist);
+        info->m_numConstraintRows = 3 + past;
+        info->nub = 3 - past;
     } else {
         btConeTwistConstraint::getInfo1(info);
     }
 }
 
 void CharacterJointConstraint::getInfo2(btConstraintInfo2* info) {
-    if (pivotRowsOnly) WritePivotRows(info);
-    else if (limitRows.ready && info->fps == limitRows.fps && info->erp == limitRows.erp) CopyLimitRows(info);
-    else btConeTwistConstraint::getInfo2(info);
-    lastFps = info->fps;
-    lastErp = info->erp;
+    if (pivotRowsOnly) {
+        WritePivotRows(info);
+    } else if (ownLimitRows) {
+        WritePivotRows(info);
+        WriteLimitRows(info);
+    } else {
+        btConeTwistConstraint::getInfo2(info);
+    }
 }
 
-// Bullet's rows into rows set up as the solver sets up its own (zero, limits open), and their
-// count as Bullet's joint counts them from the limits that its computation found reached.
-void CharacterJointConstraint::WorkOutLimitRows() {
-    LimitRows& out = limitRows;
-    std::memset(static_cast<void*>(out.rows), 0, sizeof out.rows);
-    for (btSolverConstraint& row : out.rows) {
-        row.m_lowerLimit = -SIMD_INFINITY;
-        row.m_upperLimit = SIMD_INFINITY;
+// Bullet's swing and twist of a cone joint, step by step as its calcAngleInfo2 takes them, so
+// that the rows come out the same to the bit: the turn of A against B in the joint's frame, split
+// into a cone and a twist about the twist axis, each against its limit, with the swing's way
+// back along the normal of the cone's ellipse. Only what the rows need is kept.
+void CharacterJointConstraint::WorkOutLimits() {
+    const btTransform& transA = m_rbA.getCenterOfMassTransform();
+    const btTransform& transB = m_rbB.getCenterOfMassTransform();
+    const btQuaternion qA = transA.getRotation() * frameRotationA;
+    const btQuaternion qB = transB.getRotation() * frameRotationB;
+    const btQuaternion qAB = qB.inverse() * qA;
+    const btVector3 twistAxis(1, 0, 0);
+    btVector3 coneNoTwist = quatRotate(qAB, twistAxis);
+    coneNoTwist.normalize();
+    btQuaternion coneTurn = shortestArcQuat(twistAxis, coneNoTwist);
+    coneTurn.normalize();
+    btQuaternion twistTurn = coneTurn.inverse() * qAB;
+    twistTurn.normalize();
+
+    const btScalar span1 = getSwingSpan1(), span2 = getSwingSpan2(), softness = getLimitSoftness();
+    state = LimitState{};
+    // A float turn's angle is 0 or well over Bullet's epsilon, so its axis is always set here.
+    const btScalar swingAngle = coneTurn.getAngle();
+    if (swingAngle > SIMD_EPSILON) {
+        btVector3 axis(coneTurn.x(), coneTurn.y(), coneTurn.z());
+        axis.normalize();
+        // The cone's limit along this swing: where the ellipse of the two spans meets it.
+        const btScalar xEllipse = axis.y(), yEllipse = -axis.z();
+        btScalar swingLimit = span1;
+        if (std::fabs(xEllipse) > SIMD_EPSILON) {
+            const btScalar slope2 = (yEllipse * yEllipse) / (xEllipse * xEllipse);
+            btScalar norm = 1 / (span2 * span2);
+            norm += slope2 / (span1 * span1);
+            const btScalar limit2 = (1 + slope2) / norm;
+            swingLimit = std::sqrt(limit2);
+        }
+        if (swingAngle > swingLimit * softness) {
+            state.swing = true;
+            state.swingCorrection = swingAngle - (swingLimit * softness);
+            btScalar y = -axis.z();
+            const btScalar z = axis.y();
+            if (std::fabs(z) > SIMD_EPSILON) {
+                btScalar grad = y / z;
+                grad *= span2 / span1;
+                y = y > 0 ? std::fabs(grad * z) : -std::fabs(grad * z);
+                axis.setZ(-y);
+                axis.setY(z);
+                axis.normalize();
+            }
+            state.swingAxis = quatRotate(qB, -axis);
+        }
     }
-    btConstraintInfo2 info{};
-    info.fps = out.fps = lastFps;
-    info.erp = out.erp = lastErp;
-    info.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
-    info.m_J1linearAxis = out.rows[0].m_contactNormal1.m_floats;
-    info.m_J1angularAxis = out.rows[0].m_relpos1CrossNormal.m_floats;
-    info.m_J2linearAxis = out.rows[0].m_contactNormal2.m_floats;
-    info.m_J2angularAxis = out.rows[0].m_relpos2CrossNormal.m_floats;
-    info.m_constraintError = &out.rows[0].m_rhs;
-    info.cfm = &out.rows[0].m_cfm;
-    info.m_lowerLimit = &out.rows[0].m_lowerLimit;
-    info.m_upperLimit = &out.rows[0].m_upperLimit;
-    getInfo2NonVirtual(&info, m_rbA.getCenterOfMassTransform(), m_rbB.getCenterOfMassTransform(),
-                       m_rbA.getInvInertiaTensorWorld(), m_rbB.getInvInertiaTensorWorld());
-    int count = 3;
-    if (getSolveSwingLimit()) count += getSwingSpan1() < getFixThresh() && getSwingSpan2() < getFixThresh() ? 2 : 1;
-    if (getSolveTwistLimit()) ++count;
-    out.count = count;
-    out.ready = true;
+
+    // The twist the short way round.
+    btQuaternion shortTwist = twistTurn;
+    btScalar twistAngle = twistTurn.getAngle();
+    if (twistAngle > SIMD_PI) {
+        shortTwist = -twistTurn;
+        twistAngle = shortTwist.getAngle();
+    }
+    btVector3 axis(shortTwist.x(), shortTwist.y(), shortTwist.z());
+    if (twistAngle > SIMD_EPSILON) axis.normalize();
+    const btScalar twistSpan = getTwistSpan();
+    if (twistAngle > twistSpan * softness) {
+        state.twist = true;
+        state.twistCorrection = twistAngle - (twistSpan * softness);
+        state.twistAxis = quatRotate(qB, -axis);
+    }
 }
 
-void CharacterJointConstraint::CopyLimitRows(btConstraintInfo2* info) const {
-    // Bullet writes a row's mixing only when it was set for that kind of row.
-    const bool linearCfm = getFlags() & BT_CONETWIST_FLAGS_LIN_CFM, angularCfm = getFlags() & BT_CONETWIST_FLAGS_ANG_CFM;
-    for (int i = 0; i < limitRows.count; ++i) {
-        const btSolverConstraint& row = limitRows.rows[i];
-        const int at = i * info->rowskip;
-        std::memcpy(info->m_J1linearAxis + at, row.m_contactNormal1.m_floats, sizeof(btVector3));
-        std::memcpy(info->m_J1angularAxis + at, row.m_relpos1CrossNormal.m_floats, sizeof(btVector3));
-        std::memcpy(info->m_J2linearAxis + at, row.m_contactNormal2.m_floats, sizeof(btVector3));
-        std::memcpy(info->m_J2angularAxis + at, row.m_relpos2CrossNormal.m_floats, sizeof(btVector3));
-        info->m_constraintError[at] = row.m_rhs;
-        info->m_lowerLimit[at] = row.m_lowerLimit;
-        info->m_upperLimit[at] = row.m_upperLimit;
-        if (i < 3 ? linearCfm : angularCfm) info->cfm[at] = row.m_cfm;
-    }
+// A row past a limit turns the two bodies against each other about the way back inside, with
+// the error closed at the joint's own bias, and pushes only back inside (a twist span of 0 holds
+// the twist either way).
+void CharacterJointConstraint::WriteLimitRows(btConstraintInfo2* info) const {
+    const int skip = info->rowskip;
+    const btScalar relaxation = getRelaxationFactor();
+    const btScalar k = info->fps * getBiasFactor();
+    int at = 3 * skip;
+    auto row = [&](const btVector3& way, btScalar correction, btScalar lower, btScalar upper) {
+        const btVector3 axis = way * relaxation * relaxation;
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1angularAxis[at + i] = axis[i];
+            info->m_J2angularAxis[at + i] = -axis[i];
+        }
+        info->m_constraintError[at] = k * correction;
+        info->m_lowerLimit[at] = lower;
+        info->m_upperLimit[at] = upper;
+        at += skip;
+    };
+    if (state.swing) row(state.swingAxis, state.swingCorrection, 0, SIMD_INFINITY);
+    // The twist is measured the short way round, so its correction is always positive too.
+    if (state.twist)
+        row(state.twistAxis, state.twistCorrection, getTwistSpan() > 0 ? 0 : -SIMD_INFINITY, SIMD_INFINITY);
 }
 
 // Three rows, one per world axis, that drive the two pivots onto each other: J1 = [I, -[a1]x],

@@ -6,9 +6,10 @@
 // is the angle between the two frames' twist axes, and the whole turn's angle follows from the
 // trace of the turn's matrix, which with the swing gives the twist: a few dozen multiplications
 // and no root. While both are clearly inside their limits the pivot rows are written straight
-// away. Past a limit, Bullet's own rows are worked out once, when the solver asks how many
-// there are, at the step rate of the step before, and copied when the solver asks for them at
-// that same rate.
+// away. Past a limit, a cone's swing and twist are worked out once a step, when the solver asks
+// how many rows there are, with Bullet's own operations in its order, and its rows are written
+// from them when the solver asks for them. Joints that are not plain cones (a hinge, a fixed
+// joint, a motor, rates of their own) are left to Bullet whole.
 
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btSolverConstraint.h>
@@ -27,36 +28,38 @@ public:
 
     // Whether the last rows given to the solver were the pivot rows alone, worked out here.
     bool PivotRowsOnly() const { return pivotRowsOnly; }
+    // Whether the last rows past a limit were worked out here rather than by Bullet.
+    bool OwnLimitRows() const { return ownLimitRows; }
 
 private:
     struct Limits {
         btScalar swing1 = -1, swing2 = -1, twist = -1, softness = -1, fixThreshold = -1;
         bool operator==(const Limits&) const = default;
     };
-    // Bullet's rows for a limb past a limit, laid out as the solver's own rows are.
-    struct LimitRows {
-        static constexpr int MOST = 6;
-        btSolverConstraint rows[MOST];
-        int count = 0;
-        btScalar fps = 0, erp = 0;  // the rate they were worked out for
-        bool ready = false;
+    // Where a cone joint stands against its limits this step, as Bullet's angles find it.
+    struct LimitState {
+        bool swing = false, twist = false;  // past the limit
+        btVector3 swingAxis, twistAxis;     // in the world, the way back inside
+        btScalar swingCorrection = 0, twistCorrection = 0;
     };
 
     void Prepare();
     bool WellInsideLimits() const;
+    void WorkOutLimits();
     void WritePivotRows(btConstraintInfo2* info) const;
-    void WorkOutLimitRows();
-    void CopyLimitRows(btConstraintInfo2* info) const;
+    void WriteLimitRows(btConstraintInfo2* info) const;
 
     btMatrix3x3 frameTurn;  // frame A's basis times frame B's, transposed
     btVector3 twistAxisA, twistAxisB;  // each frame's twist axis in its body's space
-    Limits limitsSeen;      // the limits the two bounds below were worked out for
+    btQuaternion frameRotationA, frameRotationB;
+    Limits limitsSeen;      // the limits the values below were worked out for
     // A swing whose cosine is larger, and a twist whose half angle has a larger squared cosine,
     // are clearly inside their limits. Larger than 1: no shortcut.
     btScalar swingCosine = 2, twistHalfCosine2 = 2;
+    bool cone = false;  // both swing spans at or over Bullet's fixing threshold, a twist span set
     bool pivotRowsOnly = false;
-    btScalar lastFps = 0, lastErp = 0;  // the rate of the last step the solver asked rows for
-    LimitRows limitRows;
+    bool ownLimitRows = false;  // this step's rows past a limit are written here
+    LimitState state;
 };
 
 }  // namespace host

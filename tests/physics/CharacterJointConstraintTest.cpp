@@ -74,7 +74,7 @@ protected:
         return rows;
     }
 
-    void Limit(btConeTwistConstraint& joint) const { joint.setLimit(swing1, swing2, twist); }
+    void Limit(btConeTwistConstraint& joint) const { joint.setLimit(swing1, swing2, twist, softness, bias, relaxation); }
 
     // Ours and Bullet's joint on the bodies as they are posed, with the fixture's limits.
     struct Joints {
@@ -91,13 +91,13 @@ protected:
         Pose(turn);
         Joints joints(*this);
         auto& [ours, bullets] = joints;
-        const Rows theirs = RowsOf(bullets);
-        // The first step has no rate to work rows out ahead with; the next ones do.
-        for (const char* step : {"first step", "next step"}) {
-            const Rows mine = RowsOf(ours);
-            EXPECT_EQ(mine.count, theirs.count) << name << ", " << step;
-            EXPECT_EQ(mine.nub, theirs.nub) << name << ", " << step;
-            EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << name << ", " << step << ": the rows differ";
+        const Rows theirs = RowsOf(bullets), mine = RowsOf(ours);
+        EXPECT_EQ(mine.count, theirs.count) << name;
+        EXPECT_EQ(mine.nub, theirs.nub) << name;
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << name << ": the rows differ";
+        // A plain cone past a limit is worked out here, not handed back to Bullet.
+        if (!ours.PivotRowsOnly() && swing1 >= ours.getFixThresh() && swing2 >= ours.getFixThresh() && twist >= 0) {
+            EXPECT_TRUE(ours.OwnLimitRows()) << name;
         }
         return ours.PivotRowsOnly();
     }
@@ -112,6 +112,7 @@ protected:
     btRigidBody b{2, nullptr, nullptr, btVector3(0.3f, 0.1f, 0.2f)};
     btTransform frameA, frameB;
     btScalar swing1 = btRadians(40), swing2 = btRadians(40), twist = btRadians(20);
+    btScalar softness = 1, bias = 0.3f, relaxation = 1;  // Bullet's defaults
 };
 
 TEST_F(JointRows, SameAsBulletsWhereverTheLimbIs) {
@@ -156,6 +157,36 @@ TEST_F(JointRows, SameAsBulletsForOtherCones) {
     }
 }
 
+// Limbs thrown anywhere, against cones of every shape and limits that are soft, biased and
+// relaxed: the worked-out swing and twist must give Bullet's rows to the bit.
+TEST_F(JointRows, SameAsBulletsForLimbsThrownAnywhere) {
+    struct Cone {
+        const char* name;
+        float swing1, swing2, twist, softness, bias, relaxation;
+    };
+    const Cone cones[] = {
+        {"the game's", 40, 40, 20, 1, 0.3f, 1},
+        {"elliptic and soft", 25, 60, 15, 0.8f, 0.5f, 0.9f},
+        {"wide, stiff twist", 80, 70, 0, 1, 0.3f, 1.2f},
+        {"narrow", 5, 8, 3, 0.9f, 0.1f, 1},
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> swing(0, 180), twistDegrees(-180, 180), direction(0, 360);
+    for (const Cone& cone : cones) {
+        swing1 = btRadians(cone.swing1);
+        swing2 = btRadians(cone.swing2);
+        twist = btRadians(cone.twist);
+        softness = cone.softness;
+        bias = cone.bias;
+        relaxation = cone.relaxation;
+        int past = 0;
+        for (int i = 0; i < 200; ++i)
+            past += !ExpectSameRows(Turn(swing(random), twistDegrees(random), direction(random)),
+                                    std::string(cone.name) + " #" + std::to_string(i));
+        EXPECT_GT(past, 100) << cone.name << ": most throws are past a limit";
+    }
+}
+
 TEST_F(JointRows, PivotsApartGiveTheSameErrorRows) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> gap(-0.08f, 0.08f), degrees(-15, 15);
@@ -170,7 +201,7 @@ TEST_F(JointRows, PivotsApartGiveTheSameErrorRows) {
     }
 }
 
-// Rows worked out ahead at the last step's rate are not used when the step rate changed.
+// Rows past a limit are for the rate of the step that asks for them, whatever the one before.
 TEST_F(JointRows, AChangedStepRateGivesRowsForThatRate) {
     Pose(Turn(55, 30, 120));
     Joints joints(*this);
