@@ -3,6 +3,8 @@
 #include "host/physics/CharacterJointConstraint.h"
 #include "host/physics/PhysicsWorldImpl.h"
 
+#include <typeinfo>
+
 namespace host {
 
 namespace {
@@ -149,10 +151,11 @@ btScalar StepSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, in
 
 bool StepSolver::JointsAreRowsAlone(btTypedConstraint** constraints, int numConstraints) const {
     for (int i = 0; i < numConstraints; ++i) {
-        // Bullet's cone-twist joint keeps its old way of solving switched off for good.
-        const auto* joint = dynamic_cast<const CharacterJointConstraint*>(constraints[i]);
-        if (!joint) return false;
-        if (joint->isEnabled() && m_tmpConstraintSizesPool[i].m_numConstraintRows == 0) return false;
+        // Bullet's cone-twist joint keeps its old way of solving switched off for good. The type
+        // is final: its type's identity tells it, for much less than a cast that searches.
+        const btTypedConstraint& joint = *constraints[i];
+        if (typeid(joint) != typeid(CharacterJointConstraint)) return false;
+        if (joint.isEnabled() && m_tmpConstraintSizesPool[i].m_numConstraintRows == 0) return false;
     }
     return true;
 }
