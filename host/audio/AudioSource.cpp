@@ -81,9 +81,11 @@ bool AudioSource::HasVoice(VoiceId id) const {
     return std::any_of(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
 }
 
-VoiceState AudioSource::StateOf(const Voice& voice) const {
+VoiceState AudioSource::StateOf(const Voice& voice) const { return StateOf(voice, outputAudioMixerGroup.Gain()); }
+
+VoiceState AudioSource::StateOf(const Voice& voice, float groupGain) const {
     VoiceState s;
-    s.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * voice.volumeScale * outputAudioMixerGroup.Gain();
+    s.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * voice.volumeScale * groupGain;
     s.pitch = pitchValue;
     s.loop = !voice.oneShot && loop;
     s.paused = Frozen();

@@ -65,6 +65,8 @@ public:
     const std::vector<Voice>& Voices() const { return voices; }
     bool HasVoice(VoiceId id) const;
     VoiceState StateOf(const Voice& voice) const;
+    // The same with the gain of `outputAudioMixerGroup` already known.
+    VoiceState StateOf(const Voice& voice, float groupGain) const;
     // Retires the voices whose clip has ended.
     void Prune();
     // The application was paused: every voice holds its place until it resumes.

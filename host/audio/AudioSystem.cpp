@@ -10,6 +10,7 @@ AudioSystem::AudioSystem() : AudioSystem(std::make_unique<NullAudioBackend>()) {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> output) : backend(std::move(output)) {
     if (!backend) backend = std::make_unique<NullAudioBackend>();
+    passGains.reserve(8);  // the groups of a game: no allocation in a frame
 }
 
 NullAudioBackend* AudioSystem::Null() { return dynamic_cast<NullAudioBackend*>(backend.get()); }
@@ -31,7 +32,16 @@ void AudioSystem::VoiceEnded(VoiceId id) {
         }
 }
 
+float AudioSystem::GainOf(const AudioMixerGroup& group) {
+    for (const GroupGain& known : passGains)
+        if (known.mixer == group.audioMixer.get() && *known.name == group.name) return known.gain;
+    const float gain = group.Gain();
+    passGains.push_back({group.audioMixer.get(), &group.name, gain});
+    return gain;
+}
+
 void AudioSystem::OnRender() {
+    passGains.clear();
     // Sources retire their finished clips first (they report back through VoiceEnded).
     for (std::size_t i = 0; i < live.size(); ++i)
         if (!live[i].ended)
@@ -49,7 +59,7 @@ void AudioSystem::OnRender() {
             backend->Stop(l.id);
             continue;
         }
-        VoiceState state = s->StateOf(*voice);
+        VoiceState state = s->StateOf(*voice, GainOf(s->outputAudioMixerGroup));
         if (!(state == l.state)) {
             l.state = state;
             backend->Update(l.id, state);

@@ -7,6 +7,7 @@
 //     host.AddSystem<host::AudioSystem>(host::OpenSdlAudio(whyNot));  // a null one if no device opens
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/audio/AudioBackend.h"
@@ -43,8 +44,18 @@ private:
         VoiceState state;
         bool ended = false;
     };
+    // A group's gain as worked out once in a pass: a mixer does not change while the system
+    // mirrors the sources, and most voices share a group or two.
+    struct GroupGain {
+        const AudioMixer* mixer;
+        const std::string* name;
+        float gain;
+    };
+    float GainOf(const AudioMixerGroup& group);
+
     std::unique_ptr<AudioBackend> backend;
     std::vector<Live> live;
+    std::vector<GroupGain> passGains;
     bool paused = false;
 };
 

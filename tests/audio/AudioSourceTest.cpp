@@ -165,17 +165,27 @@ TEST_F(AudioSourceTest, RoutingThroughMixerGroups) {
     auto& plain = Source("Plain");
     plain.clip = Clip("Plain", 5);
     plain.volume = 0.7f;
-    sfx.Play();
-    music.Play();
-    plain.Play();
+    // Another source on the same group, and one on a group of the same name in another mixer.
+    auto& step = Source("Step");
+    step.clip = Clip("Step", 5);
+    step.outputAudioMixerGroup = mixer->FindGroup("Sfx");
+    auto other = std::make_shared<host::AudioMixer>();
+    other->groups = {{"Sfx", "", -6.0206f}};
+    auto& far = Source("Far");
+    far.clip = Clip("Far", 5);
+    far.outputAudioMixerGroup = other->FindGroup("Sfx");
+    for (host::AudioSource* s : {&sfx, &music, &plain, &step, &far}) s->Play();
     H().Step(DT);
     EXPECT_FLOAT_EQ(backend->Find("Hit")->state.gain, 1.0f);
     EXPECT_FLOAT_EQ(backend->Find("Theme")->state.gain, 0.5f);
+    EXPECT_NEAR(backend->Find("Far")->state.gain, 0.5f, 1e-4f) << "the other mixer's own group";
 
     mixer->SetFloat("SfxVolume", -80);
     mixer->SetFloat("MusicVolume", -6.0206f);
     H().Step(DT);
     EXPECT_EQ(backend->Find("Hit")->state.gain, 0.0f);
+    EXPECT_EQ(backend->Find("Step")->state.gain, 0.0f);
+    EXPECT_NEAR(backend->Find("Far")->state.gain, 0.5f, 1e-4f);
     EXPECT_NEAR(backend->Find("Theme")->state.gain, 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(backend->Find("Plain")->state.gain, 0.7f) << "no group: the default output";
 
