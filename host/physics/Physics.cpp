@@ -19,6 +19,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return world && world->Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                      ColliderFilter accepts, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = CurrentWorld();
+    return world && world->Raycast(origin, direction, maxDistance, layerMask, accepts, hit, triggers);
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       LayerMask layerMask) {
     return Raycast(origin, direction, maxDistance, layerMask, hit);

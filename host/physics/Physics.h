@@ -2,8 +2,10 @@
 // Scene queries on the current host's physics world: ray casts and sphere overlaps. Colliders
 // that moved since the last query are brought up to date first; the queries allocate nothing.
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "host/math/Math.h"
@@ -32,6 +34,26 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 using LayerMask = std::uint32_t;
 
+// Which colliders a ray may stop at, asked of each collider it hits on its mask's layers that
+// would be the nearest so far. It refers to a callable it does not own (the callable must outlive
+// the cast), so it costs no allocation; the callable must not query the physics world itself.
+class ColliderFilter {
+public:
+    template <class F>
+        requires(!std::same_as<std::remove_cvref_t<F>, ColliderFilter> &&
+                 std::is_invocable_r_v<bool, const F&, const Collider&>)
+    ColliderFilter(const F& accepts)  // NOLINT(google-explicit-constructor): passed as a lambda
+        : callable(&accepts), call([](const void* f, const Collider& c) -> bool {
+              return (*static_cast<const F*>(f))(c);
+          }) {}
+
+    bool operator()(const Collider& collider) const { return call(callable, collider); }
+
+private:
+    const void* callable;
+    bool (*call)(const void*, const Collider&);
+};
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 2;
@@ -48,6 +70,11 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = Infinity, LayerMask layerMask = DefaultRaycastLayers);
+    // The same, but the nearest hit `accepts` allows: the ray passes through a collider it
+    // refuses as if that were not there, in the one cast.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                        ColliderFilter accepts, RaycastHit& hit,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Every collider touching or inside the sphere on the layers of the mask, trigger volumes
     // included, oldest collider first. Fills `results` (cleared first) and returns the count;

@@ -33,6 +33,8 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
         if (!RayShape(c->placed, ray.origin, ray.direction, ray.best, h)) continue;
         if (ray.collider && (h.distance > ray.best || (h.distance == ray.best && c->Serial() > ray.collider->Serial())))
             continue;
+        // Asked last, of a collider that would answer: one it refuses leaves the best hit as it was.
+        if (ray.accepts && !(*ray.accepts)(*c)) continue;
         ray.best = std::min(ray.best, h.distance);
         ray.hit = h;
         ray.collider = c;
@@ -88,7 +90,7 @@ bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
 }
 
 bool PhysicsWorld::Impl::StartRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                                  bool hitTriggers) {
+                                  bool hitTriggers, const ColliderFilter* accepts) {
     if (!(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;
     const float length = glm::length(direction);
     if (!(length > 1e-12f)) return false;
@@ -106,6 +108,7 @@ bool PhysicsWorld::Impl::StartRay(const Vector3& origin, const Vector3& directio
     ray.best = std::min(maxDistance, reach);
     ray.mask = mask;
     ray.hitTriggers = hitTriggers;
+    ray.accepts = accepts;
     ray.collider = nullptr;
     return true;
 }
@@ -145,12 +148,23 @@ RayFan::TreeStamp PhysicsWorld::Impl::Stamp() const {
             broadphase.m_updates_call};
 }
 
+bool PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                                 bool hitTriggers, const ColliderFilter* accepts, RaycastHit& hit) {
+    if (!StartRay(origin, direction, maxDistance, mask, hitTriggers, accepts)) return false;
+    for (const btDbvt& set : broadphase.m_sets) RayRoot(set.m_root);
+    return EndRay(hit);
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
-    if (!impl->StartRay(origin, direction, maxDistance, layerMask, Impl::SeesTriggers(triggers, QueriesHitTriggers)))
-        return false;
-    for (const btDbvt& set : impl->broadphase.m_sets) impl->RayRoot(set.m_root);
-    return impl->EndRay(hit);
+    return impl->CastRay(origin, direction, maxDistance, layerMask, Impl::SeesTriggers(triggers, QueriesHitTriggers),
+                         nullptr, hit);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                           ColliderFilter accepts, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return impl->CastRay(origin, direction, maxDistance, layerMask, Impl::SeesTriggers(triggers, QueriesHitTriggers),
+                         &accepts, hit);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& results,

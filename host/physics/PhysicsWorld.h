@@ -42,6 +42,9 @@ public:
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
                  RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                 ColliderFilter accepts, RaycastHit& hit,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     std::size_t OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& results,
                               LayerMask layerMask = Physics::AllLayers,
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -235,6 +235,7 @@ struct PhysicsWorld::Impl {
         float best;
         LayerMask mask;
         bool hitTriggers;
+        const ColliderFilter* accepts;  // or null: every collider
         Collider* collider;
         ShapeRayHit hit;
     } ray{};
@@ -319,9 +320,12 @@ struct PhysicsWorld::Impl {
     // A ray cast in three parts, so that a fan of rays can test leaves it picked itself: set the
     // ray up (false: nothing to hit), test leaves, read the answer.
     bool StartRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                  bool hitTriggers);
+                  bool hitTriggers, const ColliderFilter* accepts = nullptr);
     void RayLeaves(const btDbvtNode* const* leaves, std::size_t count);
     bool EndRay(RaycastHit& hit) const;
+    // The whole cast down both trees; `accepts` may be null.
+    bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                 const ColliderFilter* accepts, RaycastHit& hit);
     std::vector<std::pair<float, const btDbvtNode*>> rayOrder;  // RayLeaves' leaves by entry
     RayFan::TreeStamp Stamp() const;
     void SphereNode(const btDbvtNode* node);

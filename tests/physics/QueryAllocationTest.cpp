@@ -26,17 +26,21 @@ TEST_F(QueryAllocations, RaysAndOverlapsAllocateNothing) {
     Physics::Raycast({0, 1, -20}, {0, 0, 1}, 1000, Physics::DefaultRaycastLayers, hit);  // warm
 
     testsupport::CountAllocations count;
-    int hits = 0;
+    int hits = 0, asked = 0;
     for (int i = 0; i < 200; ++i) {
         const float x = float(i % 40) - 20;
         if (Physics::Raycast({x, 1, -20}, {0.1f, -0.01f, 1}, 1000, Physics::DefaultRaycastLayers, hit)) ++hits;
         if (Physics::Raycast({x, 5, 0}, {0, -1, 0}, Physics::Infinity, Physics::AllLayers, hit)) ++hits;
+        // A filter that holds state of the caller's, by reference.
+        const auto noPosts = [&asked](const host::Collider& c) { return ++asked, c.gameObject().name != "Post"; };
+        if (Physics::Raycast({x, 5, 0}, {0, -1, 0}, Physics::Infinity, Physics::AllLayers, noPosts, hit)) ++hits;
         Physics::OverlapSphere({x, 1, 0}, 3, found);
         // A moved collider is followed by the next query, still without allocating.
         found.empty() ? void() : found.front()->transform().SetPosition(found.front()->transform().position());
     }
     EXPECT_EQ(count.Made(), 0);
-    EXPECT_GT(hits, 200);
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(asked, 200);
     // The form that returns a fresh vector does allocate, which shows the count is live.
     EXPECT_FALSE(Physics::OverlapSphere({0, 1, 0}, 3).empty());
     EXPECT_GT(count.Made(), 0);

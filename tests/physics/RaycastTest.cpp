@@ -1,7 +1,10 @@
 // Ray casts through the host's world: nearest hit, layers and masks, triggers, disabled
-// colliders, moving transforms, scale, and the edge cases that must not crash.
+// colliders, moving transforms, scale, casts that look through what a filter refuses, and the
+// edge cases that must not crash.
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -198,6 +201,71 @@ TEST_F(Raycast, ReportsTheBodyOfABodyCollider) {
     EXPECT_NEAR(hit.distance, 4, 1e-4);
 }
 
+// A filtered cast passes through what its filter refuses within the one walk: the refused
+// collider must neither answer nor cut the reach short for what lies behind it.
+TEST_F(Raycast, AFilterLooksThroughWhatItRefuses) {
+    Box("Refused", {0.6f, 0, 2}, {2, 2, 2});
+    // Overlapping the refused box, so a ray restarted inside that box would not see its face.
+    Sphere("Accepted", {0, 0, 3.5f}, 1);
+    Box("Behind", {0, 0, 9}, {2, 2, 2});
+    const auto notRefused = [](const host::Collider& c) { return c.gameObject().name != "Refused"; };
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, 100, Physics::AllLayers, notRefused, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Accepted");
+    EXPECT_NEAR(hit.distance, 7.7f, 1e-4);  // the sphere's face at z = 3.5 - 0.8
+    ExpectNear(hit.point, {0.6f, 0, 2.7f});
+    ExpectNear(hit.normal, {0.6f, 0, -0.8f});
+    // The unfiltered cast meets the refused box first.
+    ASSERT_TRUE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Refused");
+    // The reach still holds for the accepted one.
+    EXPECT_FALSE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, 7.6f, Physics::AllLayers, notRefused, hit));
+
+    const auto onlyBehind = [](const host::Collider& c) { return c.gameObject().name == "Behind"; };
+    ASSERT_TRUE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, 100, Physics::AllLayers, onlyBehind, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Behind");
+    EXPECT_NEAR(hit.distance, 13, 1e-4);
+
+    const auto none = [](const host::Collider&) { return false; };
+    hit = RaycastHit{};
+    EXPECT_FALSE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, 100, Physics::AllLayers, none, hit));
+    EXPECT_EQ(hit.collider, nullptr);
+}
+
+// The filter is asked only about colliders the ray hits on its mask's layers (triggers only when
+// the cast sees them), and the mask and triggers still decide what is never hit.
+TEST_F(Raycast, AFilterIsAskedOnlyAboutCollidersTheRayHitsAndMaySee) {
+    Box("Masked", {0, 0, 2}, {2, 2, 2}, 7);
+    Box("Trigger", {0, 0, 4}, {2, 2, 2}).SetIsTrigger(true);
+    Box("Aside", {5, 0, 6}, {2, 2, 2});
+    Box("Wall", {0, 0, 8}, {2, 2, 2});
+    std::vector<std::string> asked;
+    const auto everything = [&asked](const host::Collider& c) {
+        asked.push_back(c.gameObject().name);
+        return true;
+    };
+    const host::LayerMask notSeven = Physics::DefaultRaycastLayers & ~(1u << 7);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100, notSeven, everything, hit,
+                                 host::QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject()->name, "Wall");
+    EXPECT_EQ(asked, std::vector<std::string>{"Wall"});
+
+    asked.clear();
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100, notSeven, everything, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Trigger");
+    EXPECT_EQ(asked.front(), "Trigger");
+    EXPECT_TRUE(std::find(asked.begin(), asked.end(), "Masked") == asked.end());
+    EXPECT_TRUE(std::find(asked.begin(), asked.end(), "Aside") == asked.end());
+
+    // A trigger refused is looked through like any other collider.
+    const auto noTriggers = [](const host::Collider& c) { return !c.isTrigger(); };
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100, Physics::AllLayers, noTriggers, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Masked");
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100, notSeven, noTriggers, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Wall");
+}
+
 TEST_F(Raycast, ADestroyedColliderIsGoneAfterTheFrame) {
     auto& box = Box("Wall", {0, 0, 10}, {1, 1, 1});
     host::Destroy(box.gameObject());
@@ -209,7 +277,7 @@ TEST_F(Raycast, ADestroyedColliderIsGoneAfterTheFrame) {
 // The walk through the broadphase tree must find what testing every shape on its own finds: a
 // field of turned boxes, spheres and capsules, some on bodies, deep enough for a tree of several
 // levels, crossed by rays in every octant and along the axes (zero direction components), from
-// outside and from inside the field, with and without a limit.
+// outside and from inside the field, with and without a limit, with and without a filter.
 class RaycastField : public PhysicsTest {
 protected:
     void BuildField() {
@@ -233,10 +301,13 @@ protected:
         Steps(1);
     }
 
-    // The nearest entry of every shape tested one by one.
-    const host::Collider* Nearest(const Vector3& origin, const Vector3& unit, float maxDistance, float& distance) const {
+    // The nearest entry of every shape tested one by one, of those `accepted` keeps.
+    template <class Accepted>
+    const host::Collider* Nearest(const Vector3& origin, const Vector3& unit, float maxDistance, float& distance,
+                                  const Accepted& accepted) const {
         const host::Collider* nearest = nullptr;
         for (const host::Collider* c : field) {
+            if (!accepted(*c)) continue;
             host::ShapeRayHit h;
             if (!host::RayShape(c->worldShape(), origin, unit, maxDistance, h)) continue;
             if (nearest && h.distance >= distance) continue;
@@ -253,7 +324,9 @@ TEST_F(RaycastField, TheTreeWalkFindsWhatEveryShapeAloneFinds) {
     BuildField();
     const Vector3 origins[] = {{0, 0, 0}, {-20, 1, 0.5f}, {15, -12, 9}, {0.3f, 14, -10}, {-2, -2, 2}};
     const float limits[] = {Physics::Infinity, 9};
-    int hits = 0, rays = 0;
+    const auto everything = [](const host::Collider&) { return true; };
+    const auto noSpheres = [](const host::Collider& c) { return c.gameObject().name != "Sphere"; };
+    int hits = 0, rays = 0, pastASphere = 0;
     for (const Vector3& origin : origins)
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
@@ -269,21 +342,34 @@ TEST_F(RaycastField, TheTreeWalkFindsWhatEveryShapeAloneFinds) {
                                                               << direction.y << ", " << direction.z << ") within "
                                                               << limit);
                             float expected = 0;
-                            const host::Collider* want = Nearest(origin, unit, limit, expected);
+                            const host::Collider* want = Nearest(origin, unit, limit, expected, everything);
                             RaycastHit hit;
                             const bool got = Physics::Raycast(origin, direction, limit, Physics::AllLayers, hit);
                             ++rays;
                             ASSERT_EQ(got, want != nullptr);
-                            if (!got) continue;
-                            ++hits;
-                            EXPECT_EQ(hit.collider, want);
-                            EXPECT_NEAR(hit.distance, expected, 1e-4f);
+                            if (got) {
+                                ++hits;
+                                EXPECT_EQ(hit.collider, want);
+                                EXPECT_NEAR(hit.distance, expected, 1e-4f);
+                            }
+                            // Spheres refused: the walk goes on past them, however the tree holds them.
+                            float filteredExpected = 0;
+                            const host::Collider* filteredWant =
+                                Nearest(origin, unit, limit, filteredExpected, noSpheres);
+                            const bool filteredGot =
+                                Physics::Raycast(origin, direction, limit, Physics::AllLayers, noSpheres, hit);
+                            ASSERT_EQ(filteredGot, filteredWant != nullptr);
+                            if (!filteredGot) continue;
+                            if (want && want->gameObject().name == "Sphere") ++pastASphere;
+                            EXPECT_EQ(hit.collider, filteredWant);
+                            EXPECT_NEAR(hit.distance, filteredExpected, 1e-4f);
                         }
                     }
                 }
     // The field is dense enough that most rays meet something, and sparse enough that some pass.
     EXPECT_GT(hits, rays / 5);
     EXPECT_LT(hits, rays);
+    EXPECT_GT(pastASphere, 0) << "some rays must find something behind a refused sphere";
 }
 
 }  // namespace
