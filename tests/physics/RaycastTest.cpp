@@ -254,6 +254,7 @@ TEST_F(Raycast, AFilterIsAskedOnlyAboutCollidersTheRayHitsAndMaySee) {
     asked.clear();
     ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100, notSeven, everything, hit));
     EXPECT_EQ(hit.gameObject()->name, "Trigger");
+    ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), "Trigger");
     EXPECT_TRUE(std::find(asked.begin(), asked.end(), "Masked") == asked.end());
     EXPECT_TRUE(std::find(asked.begin(), asked.end(), "Aside") == asked.end());
