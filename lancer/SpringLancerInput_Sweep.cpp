@@ -32,12 +32,6 @@ namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 // How far off a mirror or shield the lancer is put along its new heading.
 constexpr float REFLECT_CLEARANCE = 0.05f;
-// A look-through ray starts this far past what it looks through, inside it, where the host's
-// ray casts no longer see it.
-constexpr float LOOK_PAST = 1e-3f;
-// Enough for a row of enemies and fallen bodies; a ray that still meets only such things after
-// this many is treated as meeting nothing.
-constexpr int MAX_LOOK_THROUGH = 16;
 const host::Vector3 Z_AXIS{0, 0, 1};
 
 const EnemyBaseController* EnemyOf(const EnemyBodyPart& part) {
@@ -63,20 +57,10 @@ host::Quaternion SpringLancerInput::HeadingAlong(const host::Vector3& direction)
     return host::math::AngleAxis(std::atan2(direction.y, direction.x) * RAD_TO_DEG - 90.0f, Z_AXIS);
 }
 
-bool SpringLancerInput::CastForward(host::Vector3 from, const host::Vector3& direction) {
+bool SpringLancerInput::CastForward(const host::Vector3& from, const host::Vector3& direction) {
     const auto mask = static_cast<host::LayerMask>(RayCastingDetectionLayers);
-    float travelled = 0;
-    for (int i = 0; i < MAX_LOOK_THROUGH; ++i) {
-        if (!host::Physics::Raycast(from, direction, forwardRayMaxDistance - travelled, mask, hit)) return false;
-        if (!LookedThrough(*hit.collider)) {
-            hit.distance += travelled;
-            return true;
-        }
-        travelled += hit.distance + LOOK_PAST;
-        if (travelled >= forwardRayMaxDistance) return false;
-        from = hit.point + direction * LOOK_PAST;
-    }
-    return false;
+    return host::Physics::Raycast(
+        from, direction, forwardRayMaxDistance, mask, [](const host::Collider& c) { return !LookedThrough(c); }, hit);
 }
 
 void SpringLancerInput::RaycastForward() {

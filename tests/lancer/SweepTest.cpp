@@ -260,22 +260,24 @@ TEST_F(Sweep, AHeadImpaledFromAboveShowsAHeadShotLabel) {
 
 struct DeadCase {
     const char* name;
-    bool wallBehind;
+    float wallFace;  // where a wall behind the enemy starts on the ray, or 0 for none
 };
 
 class DeadEnemyAhead : public Sweep, public ::testing::WithParamInterface<DeadCase> {};
 
+// The enemy's hip, the first limb on the ray, starts 1 ahead.
 TEST_P(DeadEnemyAhead, IsPassedAndWhatLiesBehindItStillCounts) {
-    const std::string wall = GetParam().wallBehind ? Box("Wall", 0, 4.5f, 10, 1) : "";
+    const float wallFace = GetParam().wallFace;
+    const std::string wall = wallFace > 0 ? Box("Wall", 0, wallFace + 0.5f, 10, 1) : "";
     LoadRich(leveltest::SmallEnemy("Enemy", 0, 1 + leveltest::HIP_BELOW) + wall + KILL_LABELS);
     auto& spine = Get<lancer::EnemyBodyPart>("Enemy/Spine");
     ASSERT_TRUE(spine.DetectEnemyToKill(spine.transform().position(), nullptr, lancer::EnemyHitEffect::Normal));
     SweepOnce();
     EXPECT_EQ(Kills().size(), 1u) << "no second kill";
     EXPECT_EQ(LabelsShown('N'), 0);
-    if (GetParam().wallBehind) {
+    if (wallFace > 0) {
         EXPECT_EQ(Lancer().lancerStateIs, State::Idle);
-        EXPECT_TRUE(Near(Position(), {0, 4, 0}));
+        EXPECT_TRUE(Near(Position(), {0, wallFace, 0})) << Position().y;
     } else {
         EXPECT_EQ(Lancer().lancerStateIs, State::Moving);
         EXPECT_EQ(Position(), host::Vector3(0, 0, 0));
@@ -283,7 +285,10 @@ TEST_P(DeadEnemyAhead, IsPassedAndWhatLiesBehindItStillCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeadEnemyAhead,
-                         ::testing::Values(DeadCase{"NothingBehind", false}, DeadCase{"WallBehind", true}),
+                         ::testing::Values(DeadCase{"NothingBehind", 0}, DeadCase{"WallBehind", 4},
+                                           // The dead hip sunk into a wall, all but a sliver of
+                                           // half a millimetre: the wall is met just past the hip's face.
+                                           DeadCase{"WallHoldingTheHip", 1.0005f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ItemCase {
