@@ -75,7 +75,7 @@ void PhysicsWorld::Impl::Place(PhysicsEntry& e, const Vector3& position, const Q
         c->placed = WorldShape::Place(c->desc, position + rotation * c->bodyOffset, rotation * c->bodyRotation);
     for (PhysicsEntry* t : e.triggers) {
         t->object->setWorldTransform(CarriedPose(*t, position, rotation));
-        world.updateSingleAabb(t->object.get());
+        RefreshBounds(*t);
         Place(*t, position, rotation);
     }
 }
@@ -282,7 +282,7 @@ void PhysicsWorld::Impl::Reshape(PhysicsEntry& e) {
     Quaternion q;
     BodyPlacement(e, p, q);
     Place(e, p, q);
-    world.updateSingleAabb(&rb);
+    RefreshBounds(e);
 }
 
 btVector3 PhysicsWorld::Impl::Inertia(const PhysicsEntry& e, btScalar mass) const {

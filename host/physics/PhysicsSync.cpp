@@ -76,7 +76,7 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
             return;
         }
         e.object->setWorldTransform(StaticPose(e));
-        world.updateSingleAabb(e.object.get());
+        RefreshBounds(e);
         WakeStaticForAStep(e);
         Place(e, t.position(), t.rotation());
         return;
@@ -136,7 +136,7 @@ void PhysicsWorld::Impl::Follow(PhysicsEntry& e) {
     // A kinematic body keeps its last step pose as the interpolation pose, from which
     // the next step derives the velocity that pushes simulated bodies.
     // A step about to run refreshes the bounds of every kinematic body that is awake.
-    if (!stepping || !e.body->isKinematic()) world.updateSingleAabb(e.object.get());
+    if (!stepping || !e.body->isKinematic()) RefreshBounds(e);
     Place(e, p, q);
 }
 
@@ -234,7 +234,7 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
         }
         rb.setWorldTransform(e->target);
         rb.setInterpolationWorldTransform(e->target);
-        world.updateSingleAabb(&rb);
+        RefreshBounds(*e);
     }
 }
 
@@ -256,7 +256,7 @@ void PhysicsWorld::Impl::WriteBack() {
         Quaternion q;
         WritePose(*e, e->current.transform.getOrigin(), e->current.rotation, p, q);
         Place(*e, p, q);
-        world.updateSingleAabb(e->object.get());
+        RefreshBounds(*e);
         // Parents come first, and no later write moves a transform this body follows.
         Seen(*e);
     }

@@ -100,6 +100,9 @@ struct PhysicsEntry {
     } damping;
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    // A body with no solid collider (an impaled enemy's limbs) touches nothing: it gets no pairs,
+    // and its bounds are left where they were, since no pair or query can find anything in it.
+    bool MeetsNothing() const { return colliders.empty(); }
     bool Dynamic() const { return body && !body->isKinematic(); }
     bool Moving() const { return body || carrier; }
     // The body this entry is or moves with, if any.
@@ -126,6 +129,7 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return false;
+        if (a->MeetsNothing() || b->MeetsNothing()) return false;
         if (!a->Moving() && !b->Moving()) return false;
         if (a->Owner() && a->Owner() == b->Owner()) return false;  // parts of one body
         // Limbs joined with their collisions off: Bullet would keep the pair to refuse it each step.
@@ -165,7 +169,8 @@ struct StepWorld final : btDiscreteDynamicsWorld {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-            if (!object->isStaticOrKinematicObject() && EntryOf(object)) continue;
+            const PhysicsEntry* e = EntryOf(object);
+            if (e && (!object->isStaticOrKinematicObject() || e->MeetsNothing())) continue;
             updateSingleAabb(object);
         }
     }
@@ -261,6 +266,10 @@ struct PhysicsWorld::Impl {
     PhysicsEntry& NewEntry();
     void DeleteEntry(PhysicsEntry& e);
     void Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation);
+    // Bullet's bounds of the entry, from where its object is now.
+    void RefreshBounds(PhysicsEntry& e) {
+        if (!e.MeetsNothing()) world.updateSingleAabb(e.object.get());
+    }
     PhysicsEntry& MakeStatic(Collider& c);
     void ReshapeStatic(PhysicsEntry& e);
     void WakeStaticForAStep(PhysicsEntry& e);

@@ -257,6 +257,44 @@ TEST_F(RigidbodyTest, ABodyPutDownByHandIsHeldByWhatItRestsOnInTheNextStep) {
     EXPECT_NEAR(body.transform().position().y, 0.5f, 0.002f);
 }
 
+// A body whose colliders are all off touches nothing and its bounds are left alone while it
+// moves; a collider switched back on is met where the body is by then, by rays and by bodies.
+class CollidersSwitchedOff : public RigidbodyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CollidersSwitchedOff, AreMetWhereTheBodyIsWhenTheyComeBack) {
+    const bool kinematic = GetParam();
+    Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody& body = Body("Ball", {0, 3, 0}, 1, true);
+    body.SetIsKinematic(kinematic);
+    auto& ball = *body.gameObject().GetComponent<host::SphereCollider>();
+    Steps(1);
+    ball.SetEnabled(false);
+    // Falling through the floor, or carried by a script down through it.
+    for (int i = 0; i < 60; ++i) {
+        if (kinematic) body.transform().SetPosition({0, 3 - 0.1f * float(i + 1), 0});
+        Steps(1);
+    }
+    const float y = body.transform().position().y;
+    ASSERT_LT(y, -2.0f) << "nothing held it";
+    host::RaycastHit hit;
+    ASSERT_TRUE(host::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, host::Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Floor");
+
+    ball.SetEnabled(true);
+    ASSERT_TRUE(host::Physics::Raycast({0, -50, 0}, {0, 1, 0}, 100, host::Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider, &ball);
+    EXPECT_NEAR(hit.point.y, y - 0.5f, 1e-3f);
+    // Back under the floor's top and rising: the floor meets it again.
+    body.SetIsKinematic(false);
+    body.transform().SetPosition({0, 0.3f, 0});
+    body.SetVelocity({0, 0, 0});
+    Steps(20);
+    EXPECT_GT(body.transform().position().y, 0.45f) << "the floor pushed it out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CollidersSwitchedOff, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Kinematic" : "Simulated"; });
+
 TEST_F(RigidbodyTest, InterpolatedBodyShowsAPoseBetweenSteps) {
     Rigidbody& smooth = Body("Smooth", {0, 10, 0}, 1, true);
     Rigidbody& plain = Body("Plain", {5, 10, 0}, 1, true);
