@@ -356,7 +356,10 @@ void Host::FreeDestroyed() {
 
 void Host::RemoveObject(Object& o) {
     Transform& t = o.transform();
-    for (Transform* c : std::vector<Transform*>(t.children)) c->parentTransform = nullptr;  // freed alongside
+    for (Transform* c : std::vector<Transform*>(t.children)) {
+        c->SettlePose();  // made local while its parent is still there
+        c->parentTransform = nullptr;  // freed alongside
+    }
     t.children.clear();
     if (t.parentTransform) t.DetachFromParent();
     else std::erase(roots, &o);

@@ -27,14 +27,20 @@ void Transform::Invalidate() {
     if (changeWatcher) changeWatcher->TransformChanged(watchKey);
     if (dirty) {
         // Already stale: children were marked when this one was, but their versions must move.
-        for (Transform* c : children) c->Invalidate();
+        for (Transform* c : children) c->ParentMoving();
         return;
     }
     dirty = true;
-    for (Transform* c : children) c->Invalidate();
+    for (Transform* c : children) c->ParentMoving();
+}
+
+void Transform::ParentMoving() {
+    SettlePose();
+    Invalidate();
 }
 
 void Transform::Recompute() const {
+    SettlePose();
     if (parentTransform) {
         parentTransform->Refresh();
         const Vector3& ps = parentTransform->worldScale;
@@ -67,28 +73,37 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 // SetRotation then SetPosition to the bit, with one look at the parent and one invalidation of
-// the subtree instead of two: the physics writes every simulated body this way each step.
+// the subtree instead of two. A pose still waiting is replaced whole.
 void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& rot) {
-    Quaternion local = rot;
-    if (parentTransform) {
-        parentTransform->Refresh();
-        const Quaternion inverse = glm::inverse(parentTransform->worldRotation);
-        local = inverse * rot;
-        localPos = SafeDivide(inverse * (world - parentTransform->worldPosition), parentTransform->worldScale);
-    } else {
-        localPos = world;
-    }
-    // Normalised as a world rotation is made local, and again as every local one is when set.
-    localRot = glm::normalize(glm::normalize(local));
+    if (parentTransform) parentTransform->Refresh();
+    waitingPosition = world;
+    waitingRotation = rot;
+    poseWaiting = true;
     Invalidate();
 }
 
+void Transform::MakeWaitingPoseLocal() const {
+    poseWaiting = false;
+    Quaternion local = waitingRotation;
+    if (parentTransform) {
+        const Quaternion inverse = glm::inverse(parentTransform->worldRotation);
+        local = inverse * waitingRotation;
+        localPos = SafeDivide(inverse * (waitingPosition - parentTransform->worldPosition), parentTransform->worldScale);
+    } else {
+        localPos = waitingPosition;
+    }
+    // Normalised as a world rotation is made local, and again as every local one is when set.
+    localRot = glm::normalize(glm::normalize(local));
+}
+
 void Transform::SetLocalPosition(const Vector3& local) {
+    SettlePose();
     localPos = local;
     Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quaternion& local) {
+    SettlePose();
     localRot = glm::normalize(local);
     Invalidate();
 }
@@ -100,13 +115,13 @@ void Transform::SetLocalScale(const Vector3& local) {
 
 void Transform::Rotate(const Vector3& degrees, Space relativeTo) {
     const Quaternion q = math::Euler(degrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRot * q);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation() * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     const Quaternion q = math::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self) SetLocalRotation(localRot * q);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation() * q);
     else SetRotation(q * rotation());
 }
 
@@ -180,6 +195,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::AttachInitial(Transform& p) {
+    SettlePose();
     parentTransform = &p;
     p.children.push_back(this);
     Invalidate();
@@ -222,12 +238,14 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::Fields(FieldVisitor& v) {
     // Content places objects through their position/rotation/scale members; listing the local
     // placement here lets --set, copies and the trace reach it too.
+    SettlePose();
     v("localPosition", localPos);
     v("localRotation", localRot);
     v("localScale", localScl);
 }
 
 void Transform::OnValidate() {
+    SettlePose();
     localRot = glm::normalize(localRot);
     Invalidate();
 }

@@ -36,14 +36,16 @@ public:
     Vector3 lossyScale() const { Refresh(); return worldScale; }
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
 
-    const Vector3& localPosition() const { return localPos; }
-    const Quaternion& localRotation() const { return localRot; }
+    const Vector3& localPosition() const { SettlePose(); return localPos; }
+    const Quaternion& localRotation() const { SettlePose(); return localRot; }
     const Vector3& localScale() const { return localScl; }
-    Vector3 localEulerAngles() const { return math::EulerAngles(localRot); }
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRotation()); }
 
     void SetPosition(const Vector3& world);
     void SetRotation(const Quaternion& world);
     void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+    // The local placement is worked out when first read: the physics writes every simulated
+    // body this way each step and again each frame, and most of those writes are never read.
     void SetPositionAndRotation(const Vector3& world, const Quaternion& rotation);
     void SetLocalPosition(const Vector3& local);
     void SetLocalRotation(const Quaternion& local);
@@ -98,20 +100,36 @@ private:
     friend class Object;
     friend class Host;
     void Invalidate();
-    // Inline: most reads find the cached placement current.
+    // The parent's world placement is about to change: a world pose still waiting to be made
+    // local is made so against the placement it was written under.
+    void ParentMoving();
+    // Inline: most reads find the cached placement current. A waiting pose leaves the
+    // transform stale, so Recompute settles it.
     void Refresh() const {
         if (dirty) Recompute();
     }
     void Recompute() const;
+    void SettlePose() const {
+        if (poseWaiting) MakeWaitingPoseLocal();
+    }
+    void MakeWaitingPoseLocal() const;
     void DetachFromParent();
     // First placement of a new object under a parent, keeping its local placement.
     void AttachInitial(Transform& parent);
 
-    Vector3 localPos{0, 0, 0};
-    Quaternion localRot = math::Identity();
+    // Mutable so that a read can settle a waiting pose.
+    mutable Vector3 localPos{0, 0, 0};
+    mutable Quaternion localRot = math::Identity();
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+
+    // A world pose written by SetPositionAndRotation and not yet made local. While one waits
+    // the parent's cached world placement is current and stays as it was: the parent was
+    // refreshed for the write, and whatever makes it stale first settles its children.
+    mutable bool poseWaiting = false;
+    Vector3 waitingPosition{0, 0, 0};
+    Quaternion waitingRotation = math::Identity();
 
     mutable bool dirty = true;
     mutable Vector3 worldPosition{0, 0, 0};

@@ -156,6 +156,152 @@ INSTANTIATE_TEST_SUITE_P(Parents, PositionAndRotation,
                                            WriteCase{"Flat", true, {1, 2, 3}, {30, 0, 0}, {1, 0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A world pose written under a parent is made local only when something reads it. Whatever
+// happens between the write and the read, every placement reads to the bit as in a twin
+// hierarchy that was read right after each change.
+struct Rig {
+    Transform* grand;
+    Transform* parent;
+    Transform* body;
+    Transform* below;
+    Transform* other;
+};
+
+struct LateReadCase {
+    const char* name;
+    void (*between)(Rig&);  // what happens after the body's pose is written and before any read
+};
+
+class ReadLater : public Transforms, public ::testing::WithParamInterface<LateReadCase> {
+protected:
+    Rig MakeRig(const char* prefix) {
+        const std::string p = prefix;
+        Rig r{};
+        r.grand = &Make((p + "Grand").c_str());
+        r.parent = &Make((p + "Parent").c_str(), r.grand);
+        r.body = &Make((p + "Body").c_str(), r.parent);
+        r.below = &Make((p + "Below").c_str(), r.body);
+        r.other = &Make((p + "Other").c_str());
+        r.grand->SetPositionAndRotation({1, 2, 3}, math::Euler(0, 30, 0));
+        r.parent->SetLocalScale({2, 0.5f, 1.5f});
+        r.parent->SetLocalPosition({0.5f, -1, 2});
+        r.parent->SetLocalEulerAngles({10, 0, 70});
+        r.below->SetLocalPosition({0, 1, 0.25f});
+        r.other->SetPositionAndRotation({-4, 1, 0}, math::Euler(45, 0, 15));
+        return r;
+    }
+    static void ReadAll(const Rig& r) {
+        for (const Transform* t : {r.grand, r.parent, r.body, r.below, r.other}) {
+            (void)t->localPosition();
+            (void)t->position();
+        }
+    }
+    static void ExpectSameBits(const Transform& a, const Transform& b, const char* what) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a.localPosition()[i], b.localPosition()[i]) << "local position " << i;
+            EXPECT_EQ(a.position()[i], b.position()[i]) << "position " << i;
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(a.localRotation()[i], b.localRotation()[i]) << "local rotation " << i;
+            EXPECT_EQ(a.rotation()[i], b.rotation()[i]) << "rotation " << i;
+        }
+    }
+};
+
+TEST_P(ReadLater, ReadsAsIfReadAtOnce) {
+    Rig late = MakeRig("Late");
+    Rig soon = MakeRig("Soon");
+    ReadAll(late);
+    ReadAll(soon);
+    for (Rig* r : {&late, &soon}) r->body->SetPositionAndRotation({3, -1, 2}, math::Euler(10, 20, 30));
+    ReadAll(soon);
+    GetParam().between(late);
+    ReadAll(soon);
+    GetParam().between(soon);
+    ReadAll(soon);
+    // The parent is read first: its placement is then current before the body's is looked at.
+    ExpectSameBits(*late.parent, *soon.parent, "parent");
+    ExpectSameBits(*late.body, *soon.body, "body");
+    ExpectSameBits(*late.below, *soon.below, "below");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Between, ReadLater,
+    ::testing::Values(
+        LateReadCase{"Nothing", [](Rig&) {}},
+        LateReadCase{"ParentMoved", [](Rig& r) { r.parent->SetLocalPosition({7, 0, -3}); }},
+        LateReadCase{"ParentTurned", [](Rig& r) { r.parent->Rotate({0, 1, 0}, 50); }},
+        LateReadCase{"ParentScaled", [](Rig& r) { r.parent->SetLocalScale({1, 3, 1}); }},
+        LateReadCase{"ParentPlacedInTheWorld",
+                     [](Rig& r) { r.parent->SetPositionAndRotation({0, 5, 0}, math::Euler(0, 0, 90)); }},
+        LateReadCase{"GrandparentMoved", [](Rig& r) { r.grand->SetLocalEulerAngles({0, -60, 20}); }},
+        LateReadCase{"ParentReparented", [](Rig& r) { r.parent->SetParent(r.other); }},
+        LateReadCase{"ParentReparentedKeepingItsLocal", [](Rig& r) { r.parent->SetParent(r.other, false); }},
+        LateReadCase{"BodyReparented", [](Rig& r) { r.body->SetParent(r.other); }},
+        LateReadCase{"BodyReparentedKeepingItsLocal", [](Rig& r) { r.body->SetParent(r.other, false); }},
+        LateReadCase{"BodyLocalPositionSet", [](Rig& r) { r.body->SetLocalPosition({0, 0, 1}); }},
+        LateReadCase{"BodyLocalRotationSet", [](Rig& r) { r.body->SetLocalEulerAngles({0, 90, 0}); }},
+        LateReadCase{"BodyTurnedOnItsOwnAxis", [](Rig& r) { r.body->Rotate({1, 0, 0}, 30); }},
+        LateReadCase{"BodyScaled", [](Rig& r) { r.body->SetLocalScale({2, 2, 2}); }},
+        LateReadCase{"BodyWrittenAgainAfterTheParentMoved",
+                     [](Rig& r) {
+                         r.parent->SetLocalPosition({-2, 0, 0});
+                         r.body->SetPositionAndRotation({0, 1, 0}, math::Euler(0, 45, 0));
+                     }},
+        LateReadCase{"ParentWrittenAfterTheBody",
+                     [](Rig& r) {
+                         r.parent->SetPositionAndRotation({1, 1, 1}, math::Euler(5, 5, 5));
+                         r.body->SetPositionAndRotation({2, 0, 0}, math::Euler(0, 0, 10));
+                         r.parent->SetLocalPosition({0, 0, 4});
+                     }},
+        LateReadCase{"ChildRead", [](Rig& r) { (void)r.below->position(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A copy made while the original's pose waits keeps the original's local placement.
+TEST_F(ReadLater, CopyTakesTheLocalPlacementWritten) {
+    Rig late = MakeRig("Late");
+    Rig soon = MakeRig("Soon");
+    for (Rig* r : {&late, &soon}) r->body->SetPositionAndRotation({3, -1, 2}, math::Euler(10, 20, 30));
+    ReadAll(soon);
+    const Object* lateCopy = H().Instantiate(late.body->gameObject(), late.other);
+    const Object* soonCopy = H().Instantiate(soon.body->gameObject(), soon.other);
+    ASSERT_TRUE(lateCopy && soonCopy);
+    ExpectSameBits(lateCopy->transform(), soonCopy->transform(), "copy");
+    ExpectSameBits(*late.body, *soon.body, "original");
+}
+
+// The fields (what the trace records and --set writes) are the placement written.
+TEST_F(ReadLater, FieldsHoldTheLocalPlacementWritten) {
+    Rig late = MakeRig("Late");
+    Rig soon = MakeRig("Soon");
+    for (Rig* r : {&late, &soon}) r->body->SetPositionAndRotation({3, -1, 2}, math::Euler(10, 20, 30));
+    ReadAll(soon);
+    struct PoseReader final : host::FieldVisitor {
+        Vector3 position;
+        Quaternion rotation;
+        void Visit(std::string_view name, const host::FieldRef& f) override {
+            if (name == "localPosition") position = *static_cast<const Vector3*>(f.ptr);
+            if (name == "localRotation") rotation = *static_cast<const Quaternion*>(f.ptr);
+        }
+    } fromLate, fromSoon;
+    late.body->Fields(fromLate);
+    soon.body->Fields(fromSoon);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fromLate.position[i], fromSoon.position[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(fromLate.rotation[i], fromSoon.rotation[i]) << i;
+}
+
+// Versions move on a write as before: what follows a transform sees the write at once.
+TEST_F(ReadLater, WriteMovesVersionsDownTheHierarchy) {
+    Rig r = MakeRig("R");
+    ReadAll(r);
+    const auto body = r.body->Version(), below = r.below->Version(), parent = r.parent->Version();
+    r.body->SetPositionAndRotation({0, 0, 0}, math::Identity());
+    EXPECT_NE(r.body->Version(), body);
+    EXPECT_NE(r.below->Version(), below);
+    EXPECT_EQ(r.parent->Version(), parent);
+}
+
 TEST_F(Transforms, ReparentingWithoutKeepingTheWorldKeepsTheLocal) {
     Transform& p = Make("P");
     p.SetLocalPosition({5, 0, 0});

@@ -351,6 +351,85 @@ INSTANTIATE_TEST_SUITE_P(Shown, WrittenPoses,
                                  static_cast<std::size_t>(info.param)));
                          });
 
+// Notes, in Update, where its object stands and where the physics has the body, and whether a
+// step ran in the frame: between a step and the frame's shown pose both are the step's.
+class UpdateReader final : public host::Component {
+    HOST_COMPONENT(UpdateReader)
+public:
+    struct Seen {
+        Vector3 object, body;
+        bool stepped;
+    };
+    std::vector<Seen> seen;
+    void Update() override {
+        const double fixedTime = host::Time::fixedTime();
+        seen.push_back({transform().position(), GetComponent<Rigidbody>()->worldCenterOfMass(), fixedTime != lastStep});
+        lastStep = fixedTime;
+    }
+
+private:
+    double lastStep = -1;
+};
+
+// A step's pose written to a body's object is read back as written, whatever happens before the
+// read: a frame's Update reads the step's pose even when the frame then shows another, and a
+// parent moved by a script after the step takes the body along from where the step left it,
+// for the next step too and when the body is then made kinematic.
+struct StepThenCase {
+    const char* name;
+    host::RigidbodyInterpolation shown;
+    bool kinematicAfter;
+};
+
+class ReadAfterStep : public RigidbodyTest, public ::testing::WithParamInterface<StepThenCase> {};
+
+TEST_P(ReadAfterStep, SeesTheStepPoseAndFollowsAParentMovedSince) {
+    host::Object& enemy = Make("Enemy", {1, 2, 3});
+    enemy.transform().SetRotation(host::math::Euler(0, 40, 0));
+    host::Object& limbObject = Make("Limb", {0, 10, 0}, 0, &enemy.transform());
+    limbObject.AddComponent<host::SphereCollider>().SetRadius(0.5f);
+    Rigidbody& limb = limbObject.AddComponent<Rigidbody>();
+    limb.SetInterpolation(GetParam().shown);
+    auto& reader = limbObject.AddComponent<UpdateReader>();
+    // Frames of 1/60 s: most run a step, and the shown pose then lies between two steps.
+    for (int i = 0; i < 12; ++i) H().Step(1.0 / 60);
+    int stepped = 0;
+    for (const auto& s : reader.seen)
+        if (s.stepped) {
+            ++stepped;
+            ExpectNear(s.object, s.body, 1e-5f);
+        }
+    ASSERT_GE(stepped, 9);
+    EXPECT_LT(reader.seen.back().body.y, 9.9f) << "it fell";
+
+    // One more step, then nothing reads the limb before its parent moves. The step lands on a
+    // frame's end, so an interpolated limb shows the step before.
+    const Vector3 before = limb.worldCenterOfMass();
+    H().Step(0.02);
+    const Vector3 shown = GetParam().shown == host::RigidbodyInterpolation::None ? limb.worldCenterOfMass() : before;
+    const Vector3 shift{0, 0, -6};
+    const Vector3 enemyAt = enemy.transform().position() + shift;
+    enemy.transform().SetPosition(enemyAt);
+    ExpectNear(enemy.transform().position(), enemyAt);
+    ExpectNear(limbObject.transform().position(), shown + shift, 1e-4f);
+    if (GetParam().kinematicAfter) {
+        limb.SetIsKinematic(true);
+        ExpectNear(limb.worldCenterOfMass(), shown + shift, 1e-4f);
+    }
+    H().Step(0.02);
+    const Vector3 next = limb.worldCenterOfMass();
+    EXPECT_NEAR(next.z, shown.z + shift.z, 1e-3f) << "the step went on from where the parent took it";
+    if (GetParam().kinematicAfter) ExpectNear(next, shown + shift, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadAfterStep,
+                         ::testing::Values(StepThenCase{"Plain", host::RigidbodyInterpolation::None, false},
+                                           StepThenCase{"Interpolated", host::RigidbodyInterpolation::Interpolate, false},
+                                           StepThenCase{"PlainThenKinematic", host::RigidbodyInterpolation::None, true},
+                                           StepThenCase{"InterpolatedThenKinematic",
+                                                        host::RigidbodyInterpolation::Interpolate, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RigidbodyTest, RemovingTheBodyLeavesAStaticCollider) {
     Rigidbody& body = Body("Ball", {0, 0, 5}, 1, true);
     host::RaycastHit hit;
@@ -376,3 +455,5 @@ TEST_F(RigidbodyTest, FastFallingBodiesOneAboveAnotherDoNotPairUp) {
 }
 
 }  // namespace
+
+HOST_REGISTER_COMPONENT(UpdateReader);
