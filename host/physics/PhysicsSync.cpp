@@ -12,8 +12,7 @@ namespace host {
 void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
     Watched& w = impl->watches[key];
     if (w.queued) return;
-    if (impl->writing && std::ranges::all_of(w.entries, [&](const PhysicsEntry* e) { return e == impl->writing; }))
-        return;
+    if (impl->writing && w.onlyFollower == impl->writing) return;
     w.queued = true;
     impl->changedWatches.push_back(key);
 }
@@ -36,6 +35,7 @@ std::uint32_t PhysicsWorld::Impl::Watch(Transform& t, PhysicsEntry& e) {
         t.SetWatcher(&watcher, key);
     }
     watches[key].entries.push_back(&e);
+    watches[key].FindOnlyFollower();
     // Each transform and entry waits in its queue once at most: with room for all, a move
     // between queries allocates nothing.
     if (changedWatches.capacity() < watches.size()) changedWatches.reserve(watches.capacity());
@@ -47,6 +47,7 @@ void PhysicsWorld::Impl::Unwatch(std::uint32_t key, PhysicsEntry& e) {
     Watched& w = watches[key];
     const auto it = std::find(w.entries.begin(), w.entries.end(), &e);
     if (it != w.entries.end()) w.entries.erase(it);
+    w.FindOnlyFollower();
     if (!w.entries.empty()) return;
     if (w.transform) w.transform->SetWatcher(nullptr);
     w.transform = nullptr;
@@ -243,7 +244,16 @@ void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btVector3& origin, con
     q = FromBt(rotation);
     p = FromBt(origin) - q * e.comLocal;
     writing = &e;
-    e.transform->SetPositionAndRotation(p, q);
+    Transform& t = *e.transform;
+    if (watches[e.watchKey].onlyFollower == &e) {
+        // Nothing but this body follows its transform, so the change would not be queued: the
+        // watcher is left out of the write.
+        t.SetWatcher(nullptr);
+        t.SetPositionAndRotation(p, q);
+        t.SetWatcher(&watcher, e.watchKey);
+    } else {
+        t.SetPositionAndRotation(p, q);
+    }
     writing = nullptr;
 }
 

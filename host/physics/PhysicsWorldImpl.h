@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -208,7 +209,14 @@ struct PhysicsWorld::Impl {
     struct Watched {
         Transform* transform = nullptr;  // null once destroyed or no longer watched
         std::vector<PhysicsEntry*> entries;
+        // The one entry all of `entries` are (a body and its colliders on its own object), or null.
+        const PhysicsEntry* onlyFollower = nullptr;
         bool queued = false;
+        void FindOnlyFollower() {
+            onlyFollower = !entries.empty() && std::ranges::all_of(entries, [&](const PhysicsEntry* e) {
+                return e == entries.front();
+            }) ? entries.front() : nullptr;
+        }
     };
     struct Watcher final : TransformWatcher {
         Impl* impl = nullptr;
