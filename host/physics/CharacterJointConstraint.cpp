@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/physics/PhysicsWorldImpl.h"  // FloatLanes
+
 namespace host {
 
 namespace {
@@ -41,17 +43,25 @@ void CharacterJointConstraint::Prepare() {
 
 // Bullet splits the turn between the joint frames, q = swing * twist, with the swing's axis
 // across the twist axis, so cos(angle / 2) = cos(swing / 2) cos(twist / 2). The swing is the
-// angle between the two twist axes in the world; the whole angle comes from the trace of the
-// turn's matrix R = (Bb Fb)^T (Ba Fa), 1 + 2 cos(angle), which is the sum of the products of
-// Bb's entries and those of Ba Fa Fb^T. So cos^2(twist / 2) = (trace + 1) / (2 (1 + cos swing)).
+// angle between the two twist axes in the world, a^T (Ba^T Bb) b with a and b each frame's twist
+// axis in its body; the whole angle comes from the trace of the turn's matrix,
+// R = Fb^T Bb^T Ba Fa, 1 + 2 cos(angle), which is the sum of the products of the entries of
+// Ba^T Bb and of Fa Fb^T. So cos^2(twist / 2) = (trace + 1) / (2 (1 + cos swing)). Both come from
+// M = Ba^T Bb, worked out a row at a time; only whether they are clearly inside their limits is
+// asked, so the order of the sums does not matter.
 bool CharacterJointConstraint::WellInsideLimits() const {
     const btMatrix3x3& basisA = m_rbA.getCenterOfMassTransform().getBasis();
     const btMatrix3x3& basisB = m_rbB.getCenterOfMassTransform().getBasis();
-    const btScalar swing = (basisA * twistAxisA).dot(basisB * twistAxisB);
+    const FloatLanes b0 = LanesOf(basisB[0]), b1 = LanesOf(basisB[1]), b2 = LanesOf(basisB[2]);
+    FloatLanes m[3];
+    for (int i = 0; i < 3; ++i) m[i] = basisA[0][i] * b0 + basisA[1][i] * b1 + basisA[2][i] * b2;
+    const FloatLanes along = twistAxisA.x() * m[0] + twistAxisA.y() * m[1] + twistAxisA.z() * m[2];
+    const FloatLanes axisB = LanesOf(twistAxisB);
+    const btScalar swing = along[0] * axisB[0] + along[1] * axisB[1] + along[2] * axisB[2];
     if (!(swing > swingCosine)) return false;
-    const btMatrix3x3 turnA = basisA * frameTurn;
-    btScalar trace = 0;
-    for (int i = 0; i < 3; ++i) trace += turnA[i].dot(basisB[i]);
+    const FloatLanes products =
+        LanesOf(frameTurn[0]) * m[0] + LanesOf(frameTurn[1]) * m[1] + LanesOf(frameTurn[2]) * m[2];
+    const btScalar trace = products[0] + products[1] + products[2];
     return trace + 1 > 2 * (1 + swing) * twistHalfCosine2;
 }
 
