@@ -244,16 +244,7 @@ void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btVector3& origin, con
     q = FromBt(rotation);
     p = FromBt(origin) - q * e.comLocal;
     writing = &e;
-    Transform& t = *e.transform;
-    if (watches[e.watchKey].onlyFollower == &e) {
-        // Nothing but this body follows its transform, so the change would not be queued: the
-        // watcher is left out of the write.
-        t.SetWatcher(nullptr);
-        t.SetPositionAndRotation(p, q);
-        t.SetWatcher(&watcher, e.watchKey);
-    } else {
-        t.SetPositionAndRotation(p, q);
-    }
+    e.transform->SetPositionAndRotation(p, q);
     writing = nullptr;
 }
 
