@@ -52,6 +52,17 @@ struct Moving {
     FloatLanes linear, angular, invMass, linearFactor, angularFactor;
 };
 
+// The two bodies of a row, or the one body a row may act on twice.
+struct MovingPair {
+    MovingPair(btSolverBody& first, btSolverBody& second) : a(first), other(second), b(&first == &second ? a : other) {}
+    void Store() const {
+        a.Store();
+        if (&b != &a) b.Store();
+    }
+    Moving a, other;
+    Moving& b;
+};
+
 // The row's impulse change, clamped to its limits (its upper one only where the row has it),
 // given to both bodies; returns the row's residual, the change as a velocity error, which the
 // solver keeps to see whether it may stop early. Bullet works that out in double precision.
@@ -83,16 +94,9 @@ template <bool UPPER_LIMIT>
 
 template <bool UPPER_LIMIT>
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    Moving first(a);
-    if (&a == &b) {
-        const btScalar residual = SolveRow<UPPER_LIMIT>(first, first, row);
-        first.Store();
-        return residual;
-    }
-    Moving second(b);
-    const btScalar residual = SolveRow<UPPER_LIMIT>(first, second, row);
-    first.Store();
-    second.Store();
+    MovingPair bodies(a, b);
+    const btScalar residual = SolveRow<UPPER_LIMIT>(bodies.a, bodies.b, row);
+    bodies.Store();
     return residual;
 }
 
@@ -297,15 +301,13 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bod
     for (int j = 0; j < jointRows;) {
         const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         const int idA = first.m_solverBodyIdA, idB = first.m_solverBodyIdB;
-        Moving a(solverBodies[idA]), other(solverBodies[idB]);
-        Moving& b = idA == idB ? a : other;
+        MovingPair bodies(solverBodies[idA], solverBodies[idB]);
         for (; j < jointRows; ++j) {
             const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
             if (row.m_solverBodyIdA != idA || row.m_solverBodyIdB != idB) break;
-            if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(a, b, row));
+            if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(bodies.a, bodies.b, row));
         }
-        a.Store();
-        if (&b != &a) b.Store();
+        bodies.Store();
     }
     if (iteration >= info.m_numIterations) return largest;
     const int contacts = m_tmpSolverContactConstraintPool.size();
