@@ -198,7 +198,8 @@ private:
     void SetState(LancerState state);
     void Launch();
     // The forward ray, looking past what the lancer flies through (a living enemy's hull, a dead
-    // enemy's limbs) in one cast; the result is in `hit`, its distance from `from`.
+    // enemy's limbs) in one cast, only as far as anything it meets could act; the result is in
+    // `hit`, its distance from `from`.
     bool CastForward(const host::Vector3& from, const host::Vector3& direction);
     void ReactToItem(host::Object& item);
     void Deflect(const host::Vector3& collisionNormal, const host::Vector3& contactPoint, float speed);

@@ -59,8 +59,13 @@ host::Quaternion SpringLancerInput::HeadingAlong(const host::Vector3& direction)
 
 bool SpringLancerInput::CastForward(const host::Vector3& from, const host::Vector3& direction) {
     const auto mask = static_cast<host::LayerMask>(RayCastingDetectionLayers);
+    // Only what lies within reach acts; the first thing on the ray further away leaves the
+    // lancer flying exactly as nothing would. A ray just past that reach finds the same first
+    // hit without walking the whole level (a unit more, so a hit right at a reach still counts).
+    const float reach = std::max({forwardRayItemsCheckDistance, forwardRayStopCheckDistance, EnemyReach()}) + 1;
     return host::Physics::Raycast(
-        from, direction, forwardRayMaxDistance, mask, [](const host::Collider& c) { return !LookedThrough(c); }, hit);
+        from, direction, std::min(forwardRayMaxDistance, reach), mask,
+        [](const host::Collider& c) { return !LookedThrough(c); }, hit);
 }
 
 void SpringLancerInput::RaycastForward() {
