@@ -52,16 +52,23 @@ struct Moving {
     FloatLanes linear, angular, invMass, linearFactor, angularFactor;
 };
 
-// The two bodies of a row, or the one body a row may act on twice.
-struct MovingPair {
-    MovingPair(btSolverBody& first, btSolverBody& second) : a(first), other(second), b(&first == &second ? a : other) {}
-    void Store() const {
+// `solve` on the velocity changes of a row's two bodies, held in registers, which are stored back
+// after it. A row may act twice on one body, which is then held once; two bodies are held apart,
+// so that neither has to be read back after the other is pushed.
+template <class Solve>
+[[gnu::always_inline]] inline auto OnBodies(btSolverBody& first, btSolverBody& second, Solve&& solve) {
+    if (&first != &second) {
+        Moving a(first), b(second);
+        const auto result = solve(a, b);
         a.Store();
-        if (&b != &a) b.Store();
+        b.Store();
+        return result;
     }
-    Moving a, other;
-    Moving& b;
-};
+    Moving a(first);
+    const auto result = solve(a, a);
+    a.Store();
+    return result;
+}
 
 // The row's impulse change, clamped to its limits (its upper one only where the row has it),
 // given to both bodies; returns the row's residual, the change as a velocity error, which the
@@ -94,10 +101,8 @@ template <bool UPPER_LIMIT>
 
 template <bool UPPER_LIMIT>
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    MovingPair bodies(a, b);
-    const btScalar residual = SolveRow<UPPER_LIMIT>(bodies.a, bodies.b, row);
-    bodies.Store();
-    return residual;
+    return OnBodies(a, b, [&row](Moving& x, Moving& y)
+                              __attribute__((always_inline)) { return SolveRow<UPPER_LIMIT>(x, y, row); });
 }
 
 }  // namespace
@@ -301,13 +306,15 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** bod
     for (int j = 0; j < jointRows;) {
         const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         const int idA = first.m_solverBodyIdA, idB = first.m_solverBodyIdB;
-        MovingPair bodies(solverBodies[idA], solverBodies[idB]);
-        for (; j < jointRows; ++j) {
-            const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-            if (row.m_solverBodyIdA != idA || row.m_solverBodyIdB != idB) break;
-            if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(bodies.a, bodies.b, row));
-        }
-        bodies.Store();
+        j = OnBodies(solverBodies[idA], solverBodies[idB], [&](Moving& a, Moving& b) __attribute__((always_inline)) {
+            int k = j;
+            for (; k < jointRows; ++k) {
+                const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
+                if (row.m_solverBodyIdA != idA || row.m_solverBodyIdB != idB) break;
+                if (iteration < row.m_overrideNumSolverIterations) keep(SolveRow<true>(a, b, row));
+            }
+            return k;
+        });
     }
     if (iteration >= info.m_numIterations) return largest;
     const int contacts = m_tmpSolverContactConstraintPool.size();
