@@ -169,6 +169,60 @@ bool StepSolver::JointsAreRowsAlone(btTypedConstraint** constraints, int numCons
     return true;
 }
 
+// Bullet's own, but for each body's solver body made here.
+void StepSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+    for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+    m_tmpSolverBodyPool.reserve(numBodies + 1);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    const btScalar dt = info.m_timeStep;
+    for (int i = 0; i < numBodies; ++i) {
+        btRigidBody* body = btRigidBody::upcast(bodies[i]);
+        // What does not move shares the world's one fixed body, which Bullet makes.
+        const int id = body && (body->getInvMass() || body->isKinematicObject()) ? AddBody(*body, dt)
+                                                                                 : getOrInitSolverBody(*bodies[i], dt);
+        if (!body || !body->getInvMass()) continue;
+        btSolverBody& solverBody = m_tmpSolverBodyPool[id];
+        const int flags = body->getFlags();
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+            const btVector3 gyro = body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
+            solverBody.m_externalTorqueImpulse -= gyro * body->getInvInertiaTensorWorld() * dt;
+        }
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+            solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_World(dt);
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+            solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_Body(dt);
+    }
+}
+
+// No velocity change yet; the body's pose, factors, velocities, and what the forces and torques
+// on it add over the step, the torque through the body's inverse inertia taken as a row vector
+// times the matrix, as Bullet's vector times matrix. The unused fourth floats are zero as Bullet's.
+int StepSolver::AddBody(btRigidBody& body, btScalar timeStep) {
+    const int id = m_tmpSolverBodyPool.size();
+    btSolverBody& s = m_tmpSolverBodyPool.expandNonInitializing();
+    const FloatLanes zero{0, 0, 0, 0};
+    StoreAll(s.m_deltaLinearVelocity, zero);
+    StoreAll(s.m_deltaAngularVelocity, zero);
+    StoreAll(s.m_pushVelocity, zero);
+    StoreAll(s.m_turnVelocity, zero);
+    s.m_worldTransform = body.getWorldTransform();
+    const btScalar inverseMass = body.getInvMass();
+    StoreAll(s.m_invMass, ZeroFourth(FloatLanes{inverseMass, inverseMass, inverseMass, 0} * LanesOf(body.getLinearFactor())));
+    s.m_originalBody = &body;
+    s.m_angularFactor = body.getAngularFactor();
+    s.m_linearFactor = body.getLinearFactor();
+    s.m_linearVelocity = body.getLinearVelocity();
+    s.m_angularVelocity = body.getAngularVelocity();
+    StoreAll(s.m_externalForceImpulse, ZeroFourth(LanesOf(body.getTotalForce()) * inverseMass * timeStep));
+    const btMatrix3x3& inertia = body.getInvInertiaTensorWorld();
+    const FloatLanes torque = LanesOf(body.getTotalTorque());
+    const FloatLanes turn =
+        (LanesOf(inertia[0]) * torque[0] + LanesOf(inertia[1]) * torque[1]) + LanesOf(inertia[2]) * torque[2];
+    StoreAll(s.m_externalTorqueImpulse, ZeroFourth(turn * timeStep));
+    body.setCompanionId(id);
+    return id;
+}
+
 // Bullet's own, but for each joint's rows finished here.
 void StepSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
     for (int i = 0; i < numConstraints; ++i) {

@@ -20,7 +20,8 @@ btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolve
 // rows and bodies grow to exactly what a step needs, so a step with more dead limbs than any
 // before it allocated and copied them all; they start with room for a crowded level.
 //
-// A joint's rows are finished (their masses, their target) on vectors too, and where every
+// The solver's bodies are made on vectors too, and a joint's rows finished (their masses, their
+// target) on them; where every
 // joint is a ragdoll joint that Bullet has nothing more to do for between rows, an iteration
 // runs the rows in line instead of calling out for each one and then visiting every joint again.
 class StepSolver final : public btSequentialImpulseConstraintSolver {
@@ -34,6 +35,7 @@ protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
@@ -41,6 +43,8 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
+    // A solver body for a moving or kinematic body, as Bullet's own set-up makes it; its index.
+    int AddBody(btRigidBody& body, btScalar timeStep);
     void ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint, const btTypedConstraint::btConstraintInfo1& size,
                       int bodyA, int bodyB, const btContactSolverInfo& info);
     // Whether this solve's joints need nothing from Bullet between rows: all ragdoll joints

@@ -126,7 +126,9 @@ TEST(StepSolver, TheSolverStillUsesThemAfterItsSetUp) {
 }
 
 // Ragdoll chains on a floor, on a shaken kinematic holder and on a fixed point in the world:
-// limbs at and past their limits, contacts with friction, bodies of every kind at a joint's end.
+// limbs at and past their limits, contacts with friction, bodies of every kind at a joint's end,
+// limbs turned by torques, limbs with and without Bullet's gyroscopic term, and a limb held to
+// some axes more than others.
 class RagdollWorld {
 public:
     explicit RagdollWorld(std::unique_ptr<btSequentialImpulseConstraintSolver> s)
@@ -147,11 +149,18 @@ public:
                       {floor, {5, 2.5f, 1}, {-1, 0, 0}, {0, 9, 0}, 0.6f, 0.2f}};
         for (const auto& c : chains) {
             btRigidBody* previous = c.top == floor ? nullptr : c.top;
+            const bool gyroscopic = &c != &chains[1];
             for (int i = 0; i < 4; ++i) {
                 const btVector3 at = c.start - btVector3(0, 0.7f * btScalar(i), 0);
                 btRigidBody* limb = Add(1 + 0.3f * btScalar(i), &limbShape, at);
                 limb->setLinearVelocity(c.velocity * btScalar(i + 1) * 0.5f);
                 limb->setAngularVelocity(c.spin);
+                if (!gyroscopic) limb->setFlags(limb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+                if (i == 2) {
+                    limb->setLinearFactor(btVector3(1, 0.5f, 1));
+                    limb->setAngularFactor(btVector3(0.25f, 1, 0.5f));
+                }
+                if (i % 2) twisted.push_back(limb);
                 const btTransform frame(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI), btVector3(0, 0.35f, 0));
                 std::unique_ptr<host::CharacterJointConstraint> joint;
                 if (previous) {
@@ -177,6 +186,8 @@ public:
     void Step(int i) {
         const btScalar t = 0.02f * btScalar(i);
         holder->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-3 + 2 * std::sin(3 * t), 4, std::cos(5 * t))));
+        // Forces are cleared after every step.
+        for (btRigidBody* limb : twisted) limb->applyTorque(btVector3(std::sin(7 * t), 2 * std::cos(3 * t), 1.5f));
         world.stepSimulation(0.02f, 0, 0.02f);
     }
 
@@ -189,6 +200,7 @@ public:
     btCapsuleShape limbShape{0.15f, 0.4f};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<host::CharacterJointConstraint>> joints;
+    std::vector<btRigidBody*> twisted;  // turned by a torque every step
     btRigidBody* floor = nullptr;
     btRigidBody* holder = nullptr;
 
