@@ -331,6 +331,7 @@ struct PhysicsWorld::Impl {
                (triggers == QueryTriggerInteraction::UseGlobal && worldDefault);
     }
     float Enter(const btDbvtVolume& v) const;
+    void EnterBoth(const btDbvtVolume& u, const btDbvtVolume& v, float& tu, float& tv) const;
     void RayLeaf(const btDbvtNode* leaf);
     void RayNode(const btDbvtNode* node);
     void RayRoot(const btDbvtNode* root);
