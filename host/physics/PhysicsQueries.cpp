@@ -76,20 +76,41 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
     }
 }
 
-// Nearer child first; a child is skipped once the best hit lies before its box.
-void PhysicsWorld::Impl::RayNode(const btDbvtNode* node) {
-    const btDbvtNode* a = node->childs[0];
-    const btDbvtNode* b = node->childs[1];
-    float ta, tb;
-    EnterBoth(a->volume, b->volume, ta, tb);
-    if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
-    if (ta <= ray.best) a->isleaf() ? RayLeaf(a) : RayNode(a);
-    if (tb <= ray.best) b->isleaf() ? RayLeaf(b) : RayNode(b);
-}
-
+// Depth first, the nearer child first. A child waits with where the ray enters its box, and is
+// skipped once the best hit lies before that; the best hit only comes nearer.
 void PhysicsWorld::Impl::RayRoot(const btDbvtNode* root) {
     if (!root || !(Enter(root->volume) <= ray.best)) return;
-    root->isleaf() ? RayLeaf(root) : RayNode(root);
+    // At most one child waits per level of the tree; room for deeper trees than Bullet keeps.
+    constexpr std::size_t DEPTH = 64;
+    if (rayWaiting.capacity() < DEPTH) rayWaiting.reserve(DEPTH);
+    rayWaiting.clear();
+    const btDbvtNode* node = root;
+    for (;;) {
+        if (node->isleaf()) {
+            RayLeaf(node);
+        } else {
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            float ta, tb;
+            EnterBoth(a->volume, b->volume, ta, tb);
+            if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
+            if (tb <= ray.best) rayWaiting.push_back({b, tb});
+            if (ta <= ray.best) {
+                node = a;
+                continue;
+            }
+        }
+        // The last child left waiting that is still in reach, or the walk is done.
+        for (;;) {
+            if (rayWaiting.empty()) return;
+            const auto [next, t] = rayWaiting.back();
+            rayWaiting.pop_back();
+            if (t <= ray.best) {
+                node = next;
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsWorld::Impl::SphereNode(const btDbvtNode* node) {

@@ -333,7 +333,6 @@ struct PhysicsWorld::Impl {
     float Enter(const btDbvtVolume& v) const;
     void EnterBoth(const btDbvtVolume& u, const btDbvtVolume& v, float& tu, float& tv) const;
     void RayLeaf(const btDbvtNode* leaf);
-    void RayNode(const btDbvtNode* node);
     void RayRoot(const btDbvtNode* root);
     // A ray cast in three parts, so that a fan of rays can test leaves it picked itself: set the
     // ray up (false: nothing to hit), test leaves, read the answer.
@@ -345,6 +344,7 @@ struct PhysicsWorld::Impl {
     bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
                  const ColliderFilter* accepts, RaycastHit& hit);
     std::vector<std::pair<float, const btDbvtNode*>> rayOrder;  // RayLeaves' leaves by entry
+    std::vector<std::pair<const btDbvtNode*, float>> rayWaiting;  // RayRoot's nodes yet to walk, by entry
     RayFan::TreeStamp Stamp() const;
     void SphereNode(const btDbvtNode* node);
     bool WorldBounds(btVector3& mn, btVector3& mx) const;
