@@ -48,8 +48,7 @@ inline void PhysicsWorld::Impl::EnterBoth(const btDbvtVolume& u, const btDbvtVol
     const FloatLanes x = __builtin_shuffle(nearXY, farXY, IntLanes{0, 1, 4, 5});
     const FloatLanes y = __builtin_shuffle(nearXY, farXY, IntLanes{2, 3, 6, 7});
     const FloatLanes z = __builtin_shuffle(nearZ, farZ, IntLanes{0, 1, 4, 5});
-    const FloatLanes bounds{0.0f, 0.0f, -ray.best, -ray.best};
-    const FloatLanes m = LaneMax(LaneMax(bounds, x), LaneMax(y, z));
+    const FloatLanes m = LaneMax(LaneMax(ray.bounds, x), LaneMax(y, z));
     constexpr float MISS = std::numeric_limits<float>::infinity();
     tu = m[0] <= -m[2] ? m[0] : MISS;
     tv = m[1] <= -m[3] ? m[1] : MISS;
@@ -70,7 +69,7 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
             continue;
         // Asked last, of a collider that would answer: one it refuses leaves the best hit as it was.
         if (ray.accepts && !(*ray.accepts)(*c)) continue;
-        ray.best = std::min(ray.best, h.distance);
+        ray.SetBest(std::min(ray.best, h.distance));
         ray.hit = h;
         ray.collider = c;
     }
@@ -162,7 +161,7 @@ bool PhysicsWorld::Impl::StartRay(const Vector3& origin, const Vector3& directio
     // An unbounded ray ends where the world does.
     const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
     const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;
-    ray.best = std::min(maxDistance, reach);
+    ray.SetBest(std::min(maxDistance, reach));
     ray.mask = mask;
     ray.hitTriggers = hitTriggers;
     ray.accepts = accepts;

@@ -246,6 +246,11 @@ struct PhysicsWorld::Impl {
         Vector3 origin, direction;
         FloatLanes start, inverse;  // origin and 1 / direction for the box tests, fourth lane 0
         float best;
+        FloatLanes bounds;  // 0, 0, -best, -best: where both box tests of a pair start
+        void SetBest(float distance) {
+            best = distance;
+            bounds = FloatLanes{0.0f, 0.0f, -distance, -distance};
+        }
         LayerMask mask;
         bool hitTriggers;
         const ColliderFilter* accepts;  // or null: every collider
