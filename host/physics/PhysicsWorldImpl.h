@@ -246,7 +246,9 @@ struct PhysicsWorld::Impl {
         Vector3 origin, direction;
         FloatLanes start, inverse;  // origin and 1 / direction for the box tests, fourth lane 0
         float best;
-        FloatLanes bounds;  // 0, 0, -best, -best: where both box tests of a pair start
+        // 0, 0, -best, -best: a pair of box tests takes no entry before the start and, negated,
+        // no exit past the best hit. Set with the best hit.
+        FloatLanes bounds;
         void SetBest(float distance) {
             best = distance;
             bounds = FloatLanes{0.0f, 0.0f, -distance, -distance};
@@ -349,7 +351,7 @@ struct PhysicsWorld::Impl {
     bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
                  const ColliderFilter* accepts, RaycastHit& hit);
     std::vector<std::pair<float, const btDbvtNode*>> rayOrder;  // RayLeaves' leaves by entry
-    std::vector<std::pair<const btDbvtNode*, float>> rayWaiting;  // RayRoot's nodes yet to walk, by entry
+    std::vector<std::pair<const btDbvtNode*, float>> rayWaiting;  // RayRoot's children left waiting, with their entry
     RayFan::TreeStamp Stamp() const;
     void SphereNode(const btDbvtNode* node);
     bool WorldBounds(btVector3& mn, btVector3& mx) const;
