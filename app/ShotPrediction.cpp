@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "host/core/Object.h"
 #include "host/core/Time.h"
 #include "host/core/Transform.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
 #include "lancer/SpringLancerInput.h"
 #include "level/Breakables.h"
 #include "level/EnemyBodyPart.h"
@@ -51,6 +58,27 @@ const lancer::EnemyBaseController* EnemyOf(const lancer::EnemyBodyPart& part) {
     return part.gameObject().GetComponentInParent<lancer::EnemyBaseController>();
 }
 
+// Whether a component is, by its exact type, one of those a limb or a wall is made of, none of
+// which is a level item.
+template <class... T>
+bool OneOf(const host::Component& c) {
+    static_assert(((host::ExactComponentType<T> && !std::is_base_of_v<lancer::InLevelItems, T>) && ...));
+    const void* tag = c.TypeTag();
+    return ((tag == T::StaticTypeTag()) || ...);
+}
+
+// Whether the object holds a level item. The cast, which is what telling things apart costs, is
+// asked only of components whose type does not already rule it out.
+bool HoldsItem(const host::Object& object) {
+    for (const auto& c : object.Components()) {
+        if (OneOf<host::Transform, host::BoxCollider, host::SphereCollider, host::CapsuleCollider, host::Rigidbody,
+                  host::CharacterJoint, lancer::EnemyBodyPart>(*c))
+            continue;
+        if (dynamic_cast<const lancer::InLevelItems*>(c.get())) return object.GetComponent<lancer::InLevelItems>();
+    }
+    return false;
+}
+
 }  // namespace
 
 ShotPredictor::ShotPredictor(const lancer::SpringLancerInput& lancer) : lancer(lancer) {
@@ -65,13 +93,18 @@ ShotPredictor::ShotPredictor(const lancer::SpringLancerInput& lancer) : lancer(l
 
 const ShotPredictor::Met& ShotPredictor::Meet(const host::Collider& collider) {
     // A flight meets few colliders, mostly the same ones heading after heading.
-    for (const Met& m : met)
-        if (m.collider == &collider) return m;
+    std::uint16_t& cached = recent[(reinterpret_cast<std::uintptr_t>(&collider) >> 4) % recent.size()];
+    if (cached < met.size() && met[cached].collider == &collider) return met[cached];
+    for (std::size_t i = 0; i < met.size(); ++i)
+        if (met[i].collider == &collider) {
+            cached = static_cast<std::uint16_t>(i);
+            return met[i];
+        }
     Met m{&collider, lancer::SpringLancerInput::LookedThrough(collider), Kind::Wall, nullptr, nullptr, nullptr};
     const host::Object& object = collider.gameObject();
     if (m.lookedThrough) {
         // Not there for the ray: what it is does not matter.
-    } else if (object.GetComponent<lancer::InLevelItems>()) {
+    } else if (HoldsItem(object)) {
         if (object.GetComponent<lancer::ExitSafeArea>())
             m.kind = Kind::Exit;
         else if (object.GetComponent<lancer::MirrorScript>())
@@ -90,6 +123,7 @@ const ShotPredictor::Met& ShotPredictor::Meet(const host::Collider& collider) {
         m.kind = Kind::Limb;
         m.enemy = EnemyOf(*part);
     }
+    cached = static_cast<std::uint16_t>(met.size());
     met.push_back(m);
     return met.back();
 }

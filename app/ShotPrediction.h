@@ -4,6 +4,8 @@
 // discrete steps of the flight, mirror and shield reflections, portal passages, and what the
 // lancer flies through (pick-ups, breakables, dead enemies). Nothing in the scene is changed.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -78,6 +80,8 @@ private:
     host::Vector3 rayStartLocal;
     float stepSeconds;
     std::vector<Met> met;
+    // Where in `met` a collider was last found, by a few bits of its address.
+    std::array<std::uint16_t, 64> recent{};
     std::optional<host::RayFan> fan;
 };
 

@@ -20,6 +20,40 @@ inline float PhysicsWorld::Impl::Enter(const btDbvtVolume& v) const {
     return lo <= hi ? lo : std::numeric_limits<float>::infinity();
 }
 
+namespace {
+
+using IntLanes = int __attribute__((vector_size(16)));
+
+// std::max of each lane, its operands in its order, so that a NaN or a signed zero comes out as
+// it would one lane at a time.
+inline FloatLanes LaneMax(FloatLanes a, FloatLanes b) { return a < b ? b : a; }
+
+}  // namespace
+
+// Enter of two boxes at once, value for value. The three axes' near distances of both boxes and
+// their far ones, negated, stand side by side in three vectors, so that one chain of maxima takes
+// both boxes' latest entry and (negated) earliest exit in Enter's order: the maximum of negated
+// values is the negated minimum, NaN and zero signs included.
+inline void PhysicsWorld::Impl::EnterBoth(const btDbvtVolume& u, const btDbvtVolume& v, float& tu, float& tv) const {
+    const FloatLanes au = (LanesOf(u.Mins()) - ray.start) * ray.inverse;
+    const FloatLanes bu = (LanesOf(u.Maxs()) - ray.start) * ray.inverse;
+    const FloatLanes av = (LanesOf(v.Mins()) - ray.start) * ray.inverse;
+    const FloatLanes bv = (LanesOf(v.Maxs()) - ray.start) * ray.inverse;
+    const FloatLanes nearU = bu < au ? bu : au, farU = au < bu ? bu : au;
+    const FloatLanes nearV = bv < av ? bv : av, farV = av < bv ? bv : av;
+    const FloatLanes nearXY = __builtin_shuffle(nearU, nearV, IntLanes{0, 4, 1, 5});
+    const FloatLanes nearZ = __builtin_shuffle(nearU, nearV, IntLanes{2, 6, 3, 7});
+    const FloatLanes farXY = -__builtin_shuffle(farU, farV, IntLanes{0, 4, 1, 5});
+    const FloatLanes farZ = -__builtin_shuffle(farU, farV, IntLanes{2, 6, 3, 7});
+    const FloatLanes x = __builtin_shuffle(nearXY, farXY, IntLanes{0, 1, 4, 5});
+    const FloatLanes y = __builtin_shuffle(nearXY, farXY, IntLanes{2, 3, 6, 7});
+    const FloatLanes z = __builtin_shuffle(nearZ, farZ, IntLanes{0, 1, 4, 5});
+    const FloatLanes m = LaneMax(LaneMax(ray.bounds, x), LaneMax(y, z));
+    constexpr float MISS = std::numeric_limits<float>::infinity();
+    tu = m[0] <= -m[2] ? m[0] : MISS;
+    tv = m[1] <= -m[3] ? m[1] : MISS;
+}
+
 void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     const PhysicsEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -35,25 +69,47 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
             continue;
         // Asked last, of a collider that would answer: one it refuses leaves the best hit as it was.
         if (ray.accepts && !(*ray.accepts)(*c)) continue;
-        ray.best = std::min(ray.best, h.distance);
+        ray.SetBest(std::min(ray.best, h.distance));
         ray.hit = h;
         ray.collider = c;
     }
 }
 
-// Nearer child first; a child is skipped once the best hit lies before its box.
-void PhysicsWorld::Impl::RayNode(const btDbvtNode* node) {
-    const btDbvtNode* a = node->childs[0];
-    const btDbvtNode* b = node->childs[1];
-    float ta = Enter(a->volume), tb = Enter(b->volume);
-    if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
-    if (ta <= ray.best) a->isleaf() ? RayLeaf(a) : RayNode(a);
-    if (tb <= ray.best) b->isleaf() ? RayLeaf(b) : RayNode(b);
-}
-
+// Depth first, the nearer child first. A child waits with where the ray enters its box, and is
+// skipped once the best hit lies before that; the best hit only comes nearer.
 void PhysicsWorld::Impl::RayRoot(const btDbvtNode* root) {
     if (!root || !(Enter(root->volume) <= ray.best)) return;
-    root->isleaf() ? RayLeaf(root) : RayNode(root);
+    // At most one child waits per level of the tree; room for deeper trees than Bullet keeps.
+    constexpr std::size_t DEPTH = 64;
+    if (rayWaiting.capacity() < DEPTH) rayWaiting.reserve(DEPTH);
+    rayWaiting.clear();
+    const btDbvtNode* node = root;
+    for (;;) {
+        if (node->isleaf()) {
+            RayLeaf(node);
+        } else {
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            float ta, tb;
+            EnterBoth(a->volume, b->volume, ta, tb);
+            if (tb < ta) { std::swap(a, b); std::swap(ta, tb); }
+            if (tb <= ray.best) rayWaiting.push_back({b, tb});
+            if (ta <= ray.best) {
+                node = a;
+                continue;
+            }
+        }
+        // The last child left waiting that is still in reach, or the walk is done.
+        for (;;) {
+            if (rayWaiting.empty()) return;
+            const auto [next, t] = rayWaiting.back();
+            rayWaiting.pop_back();
+            if (t <= ray.best) {
+                node = next;
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsWorld::Impl::SphereNode(const btDbvtNode* node) {
@@ -105,7 +161,7 @@ bool PhysicsWorld::Impl::StartRay(const Vector3& origin, const Vector3& directio
     // An unbounded ray ends where the world does.
     const Vector3 centre = FromBt((mn + mx) * btScalar(0.5));
     const float reach = glm::length(origin - centre) + float((mx - mn).length()) * 0.5f + 1.0f;
-    ray.best = std::min(maxDistance, reach);
+    ray.SetBest(std::min(maxDistance, reach));
     ray.mask = mask;
     ray.hitTriggers = hitTriggers;
     ray.accepts = accepts;

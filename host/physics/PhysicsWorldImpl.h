@@ -246,6 +246,13 @@ struct PhysicsWorld::Impl {
         Vector3 origin, direction;
         FloatLanes start, inverse;  // origin and 1 / direction for the box tests, fourth lane 0
         float best;
+        // 0, 0, -best, -best: a pair of box tests takes no entry before the start and, negated,
+        // no exit past the best hit. Set with the best hit.
+        FloatLanes bounds;
+        void SetBest(float distance) {
+            best = distance;
+            bounds = FloatLanes{0.0f, 0.0f, -distance, -distance};
+        }
         LayerMask mask;
         bool hitTriggers;
         const ColliderFilter* accepts;  // or null: every collider
@@ -331,8 +338,8 @@ struct PhysicsWorld::Impl {
                (triggers == QueryTriggerInteraction::UseGlobal && worldDefault);
     }
     float Enter(const btDbvtVolume& v) const;
+    void EnterBoth(const btDbvtVolume& u, const btDbvtVolume& v, float& tu, float& tv) const;
     void RayLeaf(const btDbvtNode* leaf);
-    void RayNode(const btDbvtNode* node);
     void RayRoot(const btDbvtNode* root);
     // A ray cast in three parts, so that a fan of rays can test leaves it picked itself: set the
     // ray up (false: nothing to hit), test leaves, read the answer.
@@ -344,6 +351,7 @@ struct PhysicsWorld::Impl {
     bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, bool hitTriggers,
                  const ColliderFilter* accepts, RaycastHit& hit);
     std::vector<std::pair<float, const btDbvtNode*>> rayOrder;  // RayLeaves' leaves by entry
+    std::vector<std::pair<const btDbvtNode*, float>> rayWaiting;  // RayRoot's children left waiting, with their entry
     RayFan::TreeStamp Stamp() const;
     void SphereNode(const btDbvtNode* node);
     bool WorldBounds(btVector3& mn, btVector3& mx) const;

@@ -99,6 +99,35 @@ TEST_F(BotTest, TheExitOfThePlayingAreaEndsTheShot) {
     EXPECT_EQ(Shot(0).end, ShotEnd::Exit);
 }
 
+// An item listed after its collider and its renderer, as content may list it, is still told apart
+// from a wall.
+struct ItemCase {
+    const char* kind;
+    ShotEnd end;
+    bool pickUp, prop;
+};
+
+class BotItemListedLast : public BotTest, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(BotItemListedLast, IsMetAsTheItemItIs) {
+    const ItemCase& c = GetParam();
+    LoadLevel(Room() + R"(, {"name": "Thing", "layer": 9, "position": [0, 8, 0], "components": [
+                  {"type": "BoxCollider", "Size": [2, 1, 2]}, {"type": "MeshRenderer"}, {"type": ")" + std::string(c.kind) +
+                  R"("}]})" +
+                  Enemy("Behind", 0, 14),
+              {"Behind"});
+    const auto shot = Shot(0);
+    EXPECT_EQ(shot.end, c.end);
+    EXPECT_EQ(shot.takesPickUp, c.pickUp);
+    EXPECT_EQ(shot.breaksProp, c.prop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BotItemListedLast,
+                         ::testing::Values(ItemCase{"FireAttacher", ShotEnd::Enemy, true, false},
+                                           ItemCase{"Breakables", ShotEnd::Enemy, false, true},
+                                           ItemCase{"ExitSafeArea", ShotEnd::Exit, false, false}),
+                         [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.kind); });
+
 struct PortalCase {
     float turn;         // the exit's rotation about z
     float exitHeading;  // where the lancer then flies

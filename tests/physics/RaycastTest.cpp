@@ -373,4 +373,63 @@ TEST_F(RaycastField, TheTreeWalkFindsWhatEveryShapeAloneFinds) {
     EXPECT_GT(pastASphere, 0) << "some rays must find something behind a refused sphere";
 }
 
+// Unit tiles that touch face to face, two deep: rays along their edges and through their corners
+// meet two or four tiles at exactly the same distance, some start inside a tile, some come from
+// far off. The walk must answer what every tile alone answers, to the bit, the first tile made
+// winning a tie; also when a filter refuses every other tile, nearer ones and tied ones included.
+TEST_F(RaycastField, TiesStartsInsideAndLongRaysAnswerAsEveryShapeAlone) {
+    for (int y = 0; y < 2; ++y)
+        for (int x = -3; x < 3; ++x)
+            for (int z = -3; z < 3; ++z)
+                field.push_back(&Box("Tile", {x + 0.5f, 10.5f + y, z + 0.5f}, {1, 1, 1}));
+    Steps(1);
+    const auto everything = [](const host::Collider&) { return true; };
+    const auto checkered = [](const host::Collider& c) {
+        const Vector3 p = glm::floor(c.transform().position());
+        return ((static_cast<int>(p.x) + static_cast<int>(p.y) + static_cast<int>(p.z)) & 1) == 0;
+    };
+    const Vector3 origins[] = {{0, 0, 0},        {0.5f, 0, 0},     {0.3f, 0, 0.7f},  {-2, 5, 1},
+                               {0.5f, 10.5f, 0.5f}, {0.25f, 11.9f, -1.4f}, {-20, 10.5f, 0}, {0, 880, 0},
+                               {0.5f, -880, -0.5f}, {3, 11, -3}};
+    const Vector3 directions[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 0.2f, 0}, {0.3f, 1, -0.2f}};
+    const float limits[] = {Physics::Infinity, 890.5f, 9.5f};
+    int ties = 0, refusedNearer = 0, insideStarts = 0;
+    for (const Vector3& origin : origins)
+        for (const Vector3& direction : directions)
+            for (const float limit : limits) {
+                SCOPED_TRACE(::testing::Message() << "from (" << origin.x << ", " << origin.y << ", " << origin.z
+                                                  << ") along (" << direction.x << ", " << direction.y << ", "
+                                                  << direction.z << ") within " << limit);
+                const Vector3 unit = direction / glm::length(direction);
+                float nearest = 0;
+                const host::Collider* want = Nearest(origin, unit, limit, nearest, everything);
+                int atNearest = 0;
+                for (const host::Collider* c : field) {
+                    host::ShapeRayHit h;
+                    if (host::RayShape(c->worldShape(), origin, unit, limit, h) && want && h.distance == nearest)
+                        ++atNearest;
+                    if (host::ShapeContains(c->worldShape(), origin)) ++insideStarts;
+                }
+                if (atNearest > 1) ++ties;
+                RaycastHit hit;
+                ASSERT_EQ(Physics::Raycast(origin, direction, limit, Physics::AllLayers, hit), want != nullptr);
+                if (want) {
+                    EXPECT_EQ(hit.collider, want);
+                    EXPECT_EQ(hit.distance, nearest);
+                }
+                float kept = 0;
+                const host::Collider* keptWant = Nearest(origin, unit, limit, kept, checkered);
+                ASSERT_EQ(Physics::Raycast(origin, direction, limit, Physics::AllLayers, checkered, hit),
+                          keptWant != nullptr);
+                if (!keptWant) continue;
+                if (want != keptWant) ++refusedNearer;
+                EXPECT_EQ(hit.collider, keptWant);
+                EXPECT_EQ(hit.distance, kept);
+            }
+    // The rays do meet what this test is about.
+    EXPECT_GT(ties, 0);
+    EXPECT_GT(refusedNearer, 0);
+    EXPECT_GT(insideStarts, 0);
+}
+
 }  // namespace
