@@ -18,6 +18,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/RayFan.h"
+#include "host/physics/StepIntegration.h"
 #include "host/physics/StepSolver.h"
 
 namespace host {
@@ -187,6 +188,34 @@ struct StepWorld final : btDiscreteDynamicsWorld {
             body.setLinearVelocity(body.getLinearVelocity() * e->damping.linearScale);
             body.setAngularVelocity(body.getAngularVelocity() * e->damping.angularScale);
         }
+    }
+    // Bullet's integration after the solver, its float operations done by IntegrateBody. A body
+    // continuous collision may stop short goes Bullet's own way, as does the whole step where
+    // Bullet would bounce bodies off predictive contacts afterwards.
+    void integrateTransforms(btScalar dt) override {
+        if (m_applySpeculativeContactRestitution) {
+            btDiscreteDynamicsWorld::integrateTransforms(dt);
+            return;
+        }
+        const bool continuous = getDispatchInfo().m_useContinuous;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (continuous && body->getCcdSquareMotionThreshold() != 0) {
+                integrateTransformsInternal(&body, 1, dt);
+                continue;
+            }
+            body->setHitFraction(1.f);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            IntegrateBody(*body, RotationOf(*body), dt);
+        }
+    }
+    // The body's rotation as a quaternion: the one worked out when its pose was last written
+    // back, while the body still stands exactly as then.
+    static btQuaternion RotationOf(const btRigidBody& body) {
+        const PhysicsEntry* e = EntryOf(&body);
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        if (e && std::memcmp(&e->current.transform.getBasis(), &basis, sizeof basis) == 0) return e->current.rotation;
+        return body.getWorldTransform().getRotation();
     }
 };
 
