@@ -40,12 +40,42 @@ btScalar Length2(FloatLanes q) {
     return ((squares[0] + squares[1]) + squares[2]) + squares[3];
 }
 
+// The three axes kept, the fourth lane 0 as Bullet's own vectors have it.
+FloatLanes Axes(FloatLanes lanes) {
+    return reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(lanes) & IntLanes{-1, -1, -1, 0});
+}
+
+FloatLanes Splat(FloatLanes lanes, int i) { return __builtin_shuffle(lanes, IntLanes{i, i, i, i}); }
+
+// Bullet's rotation matrix of the quaternion q, whose length2 is `length2`:
+// 1 - (yy + zz), xy - wz,        xz + wy
+// xy + wz,       1 - (xx + zz),  yz - wx
+// xz - wy,       yz + wx,        1 - (xx + yy)
+// where xy is x times (y s), s = 2 / length2, and so on.
+void SetRotation(btMatrix3x3& m, FloatLanes q, btScalar length2) {
+    const btScalar s = btScalar(2.0) / length2;
+    const FloatLanes scaled = q * s;
+    const FloatLanes w = q[3] * scaled, x = q[0] * scaled, y = q[1] * scaled, z = q[2] * scaled;
+    // yy + zz, xx + zz, xx + yy
+    const FloatLanes diagonal = btScalar(1.0) - (__builtin_shuffle(y, x, IntLanes{1, 4, 4, 4}) +
+                                                 __builtin_shuffle(z, y, IntLanes{2, 2, 5, 5}));
+    // xy, xz, yz and wz, wy, wx
+    const FloatLanes products = __builtin_shuffle(x, y, IntLanes{1, 2, 6, 6});
+    const FloatLanes turns = __builtin_shuffle(w, IntLanes{2, 1, 0, 0});
+    const FloatLanes plus = products + turns, minus = products - turns;
+    const FloatLanes start0 = __builtin_shuffle(diagonal, minus, IntLanes{0, 4, 0, 4});
+    const FloatLanes start1 = __builtin_shuffle(plus, diagonal, IntLanes{0, 5, 0, 5});
+    const FloatLanes start2 = __builtin_shuffle(minus, plus, IntLanes{1, 6, 1, 6});
+    Store(m[0], Axes(__builtin_shuffle(start0, plus, IntLanes{0, 1, 5, 5})));
+    Store(m[1], Axes(__builtin_shuffle(start1, minus, IntLanes{0, 1, 6, 6})));
+    Store(m[2], Axes(__builtin_shuffle(start2, diagonal, IntLanes{0, 1, 6, 6})));
+}
+
 }  // namespace
 
 void IntegratePose(const btTransform& pose, const btQuaternion& rotation, const btVector3& linear,
                    const btVector3& angular, btScalar dt, btTransform& out) {
-    FloatLanes origin = LanesOf(pose.getOrigin()) + LanesOf(linear) * dt;
-    origin[3] = 0;
+    const FloatLanes origin = Axes(LanesOf(pose.getOrigin()) + LanesOf(linear) * dt);
 
     // The exponential map of the turn (Grassia), its angle limited as Bullet limits it.
     const btScalar angle2 = angular.length2();
@@ -63,8 +93,8 @@ void IntegratePose(const btTransform& pose, const btQuaternion& rotation, const 
     const btScalar length2 = Length2(turned);
     if (length2 > SIMD_EPSILON) turned = turned * (btScalar(1.0) / btSqrt(length2));
 
-    if (Length2(turned) > SIMD_EPSILON) {
-        out.getBasis().setRotation(btQuaternion(turned[0], turned[1], turned[2], turned[3]));
+    if (const btScalar unit2 = Length2(turned); unit2 > SIMD_EPSILON) {
+        SetRotation(out.getBasis(), turned, unit2);
     } else {
         out.setBasis(pose.getBasis());
     }
@@ -76,13 +106,16 @@ void WorldInverseInertia(const btMatrix3x3& basis, const btVector3& inverseLocal
     // transpose (a row of the basis), added from the left: a row of the product is the basis's
     // three columns, each times one entry of the scaled row, summed in order.
     const FloatLanes r0 = LanesOf(basis[0]), r1 = LanesOf(basis[1]), r2 = LanesOf(basis[2]);
-    const FloatLanes c0{r0[0], r1[0], r2[0], 0}, c1{r0[1], r1[1], r2[1], 0}, c2{r0[2], r1[2], r2[2], 0};
+    const FloatLanes xy = __builtin_shuffle(r0, r1, IntLanes{0, 4, 1, 5});
+    const FloatLanes z = __builtin_shuffle(r0, r1, IntLanes{2, 6, 2, 6});
+    const FloatLanes c0 = __builtin_shuffle(xy, r2, IntLanes{0, 1, 4, 4});
+    const FloatLanes c1 = __builtin_shuffle(xy, r2, IntLanes{2, 3, 5, 5});
+    const FloatLanes c2 = __builtin_shuffle(z, r2, IntLanes{0, 1, 6, 6});
     const FloatLanes scale = LanesOf(inverseLocal);
-    const FloatLanes scaled[3] = {r0 * scale, r1 * scale, r2 * scale};
+    const FloatLanes rows[3] = {r0, r1, r2};
     for (int r = 0; r < 3; ++r) {
-        FloatLanes row = (c0 * scaled[r][0] + c1 * scaled[r][1]) + c2 * scaled[r][2];
-        row[3] = 0;
-        Store(out[r], row);
+        const FloatLanes scaled = rows[r] * scale;
+        Store(out[r], Axes((c0 * Splat(scaled, 0) + c1 * Splat(scaled, 1)) + c2 * Splat(scaled, 2)));
     }
 }
 

@@ -112,7 +112,8 @@ public:
     }
     // The same body again.
     static std::unique_ptr<btRigidBody> Copy(const btRigidBody& b) {
-        auto copy = std::make_unique<btRigidBody>(1 / b.getInvMass(), nullptr, const_cast<btCollisionShape*>(b.getCollisionShape()), btVector3(0, 0, 0));
+        auto* shape = const_cast<btCollisionShape*>(b.getCollisionShape());
+        auto copy = std::make_unique<btRigidBody>(1 / b.getInvMass(), nullptr, shape, btVector3(0, 0, 0));
         copy->setMassProps(1 / b.getInvMass(), btVector3(0, 0, 0));
         copy->setInvInertiaDiagLocal(b.getInvInertiaDiagLocal());
         copy->setWorldTransform(b.getWorldTransform());
@@ -128,7 +129,8 @@ public:
         copy->setCcdSweptSphereRadius(b.getCcdSweptSphereRadius());
         copy->setUserPointer(b.getUserPointer());
         // Its count of changes too, which only setters move.
-        while (copy->getUpdateRevisionInternal() < b.getUpdateRevisionInternal()) copy->setRestitution(b.getRestitution());
+        while (copy->getUpdateRevisionInternal() < b.getUpdateRevisionInternal())
+            copy->setRestitution(b.getRestitution());
         return copy;
     }
 
@@ -219,7 +221,8 @@ TEST(StepIntegration, WorldStepSameAsBullets) {
             if (i % 7 == 5) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             if (i % 5 == 1) {
                 // Flying fast at the wall, close enough to reach it this step.
-                body->setWorldTransform(btTransform(maker.Rotation(), btVector3(maker.Between(-2, 2), maker.Between(-2, 2), 0)));
+                const btVector3 start(maker.Between(-2, 2), maker.Between(-2, 2), 0);
+                body->setWorldTransform(btTransform(maker.Rotation(), start));
                 body->setLinearVelocity(btVector3(0, 0, 200));
                 body->setCcdMotionThreshold(0.01f);
                 body->setCcdSweptSphereRadius(0.1f);
