@@ -209,6 +209,18 @@ struct StepWorld final : btDiscreteDynamicsWorld {
             IntegrateBody(*body, RotationOf(*body), dt);
         }
     }
+    // Bullet hands every awake body's pose, interpolated, to its motion state after each step. Ours
+    // have none, and Bullet would visit each just to find that out.
+    void synchronizeMotionStates() override {
+        if (m_synchronizeAllMotionStates) {
+            btDiscreteDynamicsWorld::synchronizeMotionStates();
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getMotionState() && body->isActive()) synchronizeSingleMotionState(body);
+        }
+    }
     // The body's rotation as a quaternion: the one worked out when its pose was last written
     // back, while the body still stands exactly as then.
     static btQuaternion RotationOf(const btRigidBody& body) {

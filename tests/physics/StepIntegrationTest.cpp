@@ -273,4 +273,43 @@ TEST(StepIntegration, WorldTurnsABodyFromWhereItStandsNow) {
             << (i < 20 ? "where its pose was written, #" : "put elsewhere since, #") << i % 20;
 }
 
+// After a step an awake body's motion state gets the body's pose; a sleeping body's keeps its own.
+TEST(StepIntegration, MotionStatesFollowAwakeBodiesAsBulletsDo) {
+    constexpr float dt = 0.02f;
+    Bodies maker(17);
+    Scene<StepWorld> ours;
+    Scene<BulletWorld> bullets;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<btTransform> starts;
+    // As the game has it: bounds that do not stretch over a body's predicted move.
+    ours.world.getDispatchInfo().m_useContinuous = false;
+    bullets.world.getDispatchInfo().m_useContinuous = false;
+    for (int i = 0; i < 12; ++i) {
+        auto body = maker.Make(BUILDS[i % std::size(BUILDS)], SPINS[3], dt);
+        if (i % 3 == 1) body->setActivationState(ISLAND_SLEEPING);
+        auto copy = Bodies::Copy(*body);
+        starts.push_back(body->getWorldTransform());
+        for (btRigidBody* b : {body.get(), copy.get()}) {
+            if (i % 4 == 2) continue;  // some have no motion state at all
+            b->setMotionState(states.emplace_back(std::make_unique<btDefaultMotionState>(starts.back())).get());
+        }
+        ours.Add(std::move(body));
+        bullets.Add(std::move(copy));
+    }
+    ours.world.stepSimulation(dt, 0, dt);
+    bullets.world.stepSimulation(dt, 0, dt);
+    int moved = 0;
+    for (std::size_t i = 0; i < ours.bodies.size(); ++i) {
+        btMotionState* mine = ours.bodies[i]->getMotionState();
+        btMotionState* theirs = bullets.bodies[i]->getMotionState();
+        if (!mine) continue;
+        btTransform a, b;
+        mine->getWorldTransform(a);
+        theirs->getWorldTransform(b);
+        EXPECT_TRUE(SameBytes(a, b)) << i;
+        moved += !SameBytes(b, starts[i]);
+    }
+    EXPECT_GT(moved, 0) << "awake bodies' motion states follow them";
+}
+
 }  // namespace
