@@ -172,10 +172,11 @@ TEST(StepIntegration, WorldInverseInertiaSameAsBullets) {
     }
 }
 
-// Bullet's world, with the integration step open to the test.
+// Bullet's world, with the steps after the solver open to the test.
 struct BulletWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     using btDiscreteDynamicsWorld::integrateTransforms;
+    using btDiscreteDynamicsWorld::updateActivationState;
 };
 
 // The same bodies in our world and in Bullet's.
@@ -310,6 +311,68 @@ TEST(StepIntegration, MotionStatesFollowAwakeBodiesAsBulletsDo) {
         moved += !SameBytes(b, starts[i]);
     }
     EXPECT_GT(moved, 0) << "awake bodies' motion states follow them";
+}
+
+// Every body counts towards sleep as in Bullet: each state it can be in, slow or not, long still or
+// not, simulated or kinematic, and with sleep switched off in either of Bullet's two ways.
+TEST(StepIntegration, BodiesFallAsleepAsInBullet) {
+    constexpr float dt = 0.25f;
+    const int states[] = {ACTIVE_TAG, ISLAND_SLEEPING, WANTS_DEACTIVATION, DISABLE_DEACTIVATION, DISABLE_SIMULATION};
+    // Still for less than the wait for sleep (two seconds), exactly as long after the step, longer.
+    const float stillFor[] = {0, 1.75f, 1.9f, 7};
+    const float speeds[] = {0.5f, 0.75f, 0.9f};  // below both sleeping thresholds, between them, above
+    struct Setting {
+        const char* name;
+        bool disabled;
+        float wait;
+    };
+    const Setting settings[] = {{"sleep on", false, 2}, {"sleep off", true, 2}, {"no wait for sleep", false, 0}};
+    const bool disabledBefore = gDisableDeactivation;
+    const float waitBefore = gDeactivationTime;
+    for (const Setting& setting : settings) {
+        gDisableDeactivation = setting.disabled;
+        gDeactivationTime = setting.wait;
+        Bodies maker(19);
+        Scene<StepWorld> ours;
+        Scene<BulletWorld> bullets;
+        for (int state : states)
+            for (float still : stillFor)
+                for (float linear : speeds)
+                    for (float angular : speeds)
+                        for (bool kinematic : {false, true}) {
+                            auto body = maker.Make(BUILDS[0], SPINS[0], dt);
+                            body->setSleepingThresholds(0.8f, 0.7f);
+                            body->setLinearVelocity(maker.Direction() * linear);
+                            body->setAngularVelocity(maker.Direction() * angular);
+                            if (kinematic)
+                                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                            body->forceActivationState(state);
+                            body->setDeactivationTime(still);
+                            auto copy = Bodies::Copy(*body);
+                            copy->setSleepingThresholds(0.8f, 0.7f);
+                            copy->setDeactivationTime(still);
+                            ours.Add(std::move(body));
+                            bullets.Add(std::move(copy));
+                        }
+        ours.world.updateActivationState(dt);
+        bullets.world.updateActivationState(dt);
+        int changed = 0;
+        for (std::size_t i = 0; i < ours.bodies.size(); ++i) {
+            const btRigidBody& a = *ours.bodies[i];
+            const btRigidBody& b = *bullets.bodies[i];
+            EXPECT_EQ(a.getActivationState(), b.getActivationState()) << setting.name << " #" << i;
+            EXPECT_EQ(a.getDeactivationTime(), b.getDeactivationTime()) << setting.name << " #" << i;
+            EXPECT_TRUE(SameBytes(a.getLinearVelocity(), b.getLinearVelocity()) &&
+                        SameBytes(a.getAngularVelocity(), b.getAngularVelocity()))
+                << setting.name << " #" << i;
+            EXPECT_EQ(a.getUpdateRevisionInternal(), b.getUpdateRevisionInternal()) << setting.name << " #" << i;
+            const std::size_t perState = std::size(stillFor) * std::size(speeds) * std::size(speeds) * 2;
+            changed += b.getActivationState() != states[i / perState];
+        }
+        EXPECT_GT(changed, 0) << setting.name;
+    }
+    gDisableDeactivation = disabledBefore;
+    gDeactivationTime = waitBefore;
 }
 
 }  // namespace
