@@ -18,6 +18,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/RayFan.h"
+#include "host/physics/StepIntegration.h"
 #include "host/physics/StepSolver.h"
 
 namespace host {
@@ -187,6 +188,85 @@ struct StepWorld final : btDiscreteDynamicsWorld {
             body.setLinearVelocity(body.getLinearVelocity() * e->damping.linearScale);
             body.setAngularVelocity(body.getAngularVelocity() * e->damping.angularScale);
         }
+    }
+    // Bullet's integration after the solver, its float operations done by IntegrateBody. A body
+    // continuous collision may stop short goes Bullet's own way, as does the whole step where
+    // Bullet would bounce bodies off predictive contacts afterwards.
+    void integrateTransforms(btScalar dt) override {
+        if (m_applySpeculativeContactRestitution) {
+            btDiscreteDynamicsWorld::integrateTransforms(dt);
+            return;
+        }
+        const bool continuous = getDispatchInfo().m_useContinuous;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (continuous && body->getCcdSquareMotionThreshold() != 0) {
+                integrateTransformsInternal(&body, 1, dt);
+                continue;
+            }
+            body->setHitFraction(1.f);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            IntegrateBody(*body, RotationOf(*body), dt);
+        }
+    }
+    // Bullet hands every awake body's pose, interpolated, to its motion state after each step. Ours
+    // have none, and Bullet would visit each just to find that out.
+    void synchronizeMotionStates() override {
+        if (m_synchronizeAllMotionStates) {
+            btDiscreteDynamicsWorld::synchronizeMotionStates();
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getMotionState() && body->isActive()) synchronizeSingleMotionState(body);
+        }
+    }
+    // Bullet's count towards sleep after each step, the same decisions in the same order, the
+    // body's state worked out on the side and written once: Bullet calls out to set it up to
+    // three times per body, twice only to set an awake body's state and put it straight back.
+    void updateActivationState(btScalar dt) override {
+        const bool sleepAllowed = !gDisableDeactivation && gDeactivationTime != btScalar(0.);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            // Bullet's setter, called once at the end, still leaves alone a body whose deactivation
+            // or simulation is off; the decisions on the way never differ for one.
+            const int was = body.getActivationState();
+            int state = was;
+            if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
+                const btScalar linear = body.getLinearSleepingThreshold(), angular = body.getAngularSleepingThreshold();
+                if (body.getLinearVelocity().length2() < linear * linear &&
+                    body.getAngularVelocity().length2() < angular * angular) {
+                    body.setDeactivationTime(body.getDeactivationTime() + dt);
+                } else {
+                    body.setDeactivationTime(btScalar(0.));
+                    state = 0;
+                }
+            }
+            const bool wantsSleep = state != DISABLE_DEACTIVATION && sleepAllowed &&
+                (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION || body.getDeactivationTime() > gDeactivationTime);
+            if (wantsSleep) {
+                if (body.isStaticOrKinematicObject()) {
+                    state = ISLAND_SLEEPING;
+                } else {
+                    if (state == ACTIVE_TAG) state = WANTS_DEACTIVATION;
+                    if (state == ISLAND_SLEEPING) {
+                        body.setAngularVelocity(btVector3(0, 0, 0));
+                        body.setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (state != DISABLE_DEACTIVATION) {
+                state = ACTIVE_TAG;
+            }
+            if (state != was) body.setActivationState(state);
+        }
+    }
+    // The body's rotation as a quaternion: the one worked out when its pose was last written
+    // back, while the body still stands exactly as then.
+    static btQuaternion RotationOf(const btRigidBody& body) {
+        const PhysicsEntry* e = EntryOf(&body);
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        if (e && std::memcmp(&e->current.transform.getBasis(), &basis, sizeof basis) == 0) return e->current.rotation;
+        return body.getWorldTransform().getRotation();
     }
 };
 
