@@ -321,9 +321,10 @@ void PhysicsWorld::OnRender() {
         Vector3 p;
         Quaternion q;
         impl->WritePose(*e, origin, rotation, p, q);
+        // Shown poses are not moves: the simulation goes on from its own. As in the write-back,
+        // no later write moves a transform this body follows.
+        impl->Seen(*e);
     }
-    // Shown poses are not moves: the simulation goes on from its own.
-    for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);
 }
 
 }  // namespace host
