@@ -242,7 +242,7 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
 void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btVector3& origin, const btQuaternion& rotation, Vector3& p,
                                    Quaternion& q) {
     q = FromBt(rotation);
-    p = FromBt(origin) - q * e.comLocal;
+    p = LessRotated(origin, rotation, e.comLocal);
     writing = &e;
     e.transform->SetPositionAndRotation(p, q);
     writing = nullptr;
