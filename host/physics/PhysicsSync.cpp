@@ -13,6 +13,10 @@ void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
     Watched& w = impl->watches[key];
     if (w.queued) return;
     if (impl->writing && w.onlyFollower == impl->writing) return;
+    Queue(w, key);
+}
+
+void PhysicsWorld::Impl::Watcher::Queue(Watched& w, std::uint32_t key) {
     w.queued = true;
     impl->changedWatches.push_back(key);
 }

@@ -240,6 +240,9 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         void TransformChanged(std::uint32_t key) override;
         void TransformGone(std::uint32_t key) override;
+        // Apart from the check: most changes told are the physics' own writes, and the queue's
+        // growth code would have every call save and restore registers.
+        [[gnu::noinline]] void Queue(Watched& w, std::uint32_t key);
     } watcher;
     std::vector<Watched> watches;
     std::vector<std::uint32_t> freeWatches;
