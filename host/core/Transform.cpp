@@ -25,12 +25,11 @@ Transform::~Transform() {
 void Transform::Invalidate() {
     ++version;
     if (changeWatcher) changeWatcher->TransformChanged(watchKey);
-    if (dirty) {
-        // Already stale: children were marked when this one was, but their versions must move.
-        for (Transform* c : children) c->ParentMoving();
-        return;
-    }
+    // Already stale: children were marked when this one was, and no pose of theirs waits (writing
+    // one refreshes this transform); their versions move again only if someone read one since.
+    if (dirty && !lookedAtBelow) return;
     dirty = true;
+    lookedAtBelow = false;
     for (Transform* c : children) c->ParentMoving();
 }
 

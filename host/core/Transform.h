@@ -15,9 +15,9 @@ enum class Space { World, Self };
 
 class Transform;
 
-// Told each time the world placement of a transform it watches may have changed, so that
-// something following many transforms (the physics world) looks only at those that moved.
-// `key` is the watcher's own, given when it started watching.
+// Told when the world placement of a transform it watches may have changed since it last read
+// the transform's Version(), so that something following many transforms (the physics world)
+// looks only at those that moved. `key` is the watcher's own, given when it started watching.
 class TransformWatcher {
 public:
     virtual void TransformChanged(std::uint32_t key) = 0;
@@ -80,11 +80,15 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
-    // Increases whenever the world placement of this transform may have changed; colliders
-    // and renderers compare it to know when to follow.
-    std::uint32_t Version() const { return version; }
+    // Differs from every value it had before whenever the world placement of this transform may
+    // have changed since; colliders and renderers compare it to know when to follow.
+    std::uint32_t Version() const {
+        LookedAt();
+        return version;
+    }
     // One watcher at a time; null stops watching.
     void SetWatcher(TransformWatcher* watcher, std::uint32_t key = 0) {
+        LookedAt();
         changeWatcher = watcher;
         watchKey = key;
     }
@@ -100,6 +104,11 @@ private:
     friend class Object;
     friend class Host;
     void Invalidate();
+    // Someone now knows this transform's version: the ancestors move it again when they move.
+    void LookedAt() const {
+        for (const Transform* p = parentTransform; p && !p->lookedAtBelow; p = p->parentTransform)
+            p->lookedAtBelow = true;
+    }
     // The parent's world placement is about to change: a world pose still waiting to be made
     // local is made so against the placement it was written under.
     void ParentMoving();
@@ -136,6 +145,10 @@ private:
     mutable Quaternion worldRotation = math::Identity();
     mutable Vector3 worldScale{1, 1, 1};
     std::uint32_t version = 1;
+    // A version below was read (or a watcher set) since this transform last moved its children's.
+    // Until then a stale transform moving again leaves them: they are stale already, their
+    // versions moved since anyone looked and their watchers were told.
+    mutable bool lookedAtBelow = false;
     TransformWatcher* changeWatcher = nullptr;
     std::uint32_t watchKey = 0;
 };

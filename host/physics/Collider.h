@@ -29,7 +29,10 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     // The shape as the last query or step saw it (world space).
-    const WorldShape& worldShape() const { return placed; }
+    const WorldShape& worldShape() const {
+        if (placePending) PlaceNow();
+        return placed;
+    }
 
     // Orders query results: colliders made earlier come first.
     std::uint64_t Serial() const { return serial; }
@@ -51,6 +54,11 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    void PlaceNow() const {
+        placed = WorldShape::Place(desc, placedPosition + placedRotation * bodyOffset, placedRotation * bodyRotation);
+        placePending = false;
+    }
+
     bool trigger = false;
     Vector3 centerOffset{0, 0, 0};
 
@@ -60,8 +68,13 @@ private:
     Rigidbody* attached = nullptr;  // that object's body, if it is one
     int childIndex = 0;             // its place in a body's compound shape
     ShapeDesc desc;                 // as built
-    WorldShape placed;
+    // Made from the pose it was last put at when first read: a body is put somewhere each step
+    // and most of those placements are never asked for.
+    mutable WorldShape placed;
+    mutable bool placePending = false;
     // Below what queries read, which is kept together above.
+    Vector3 placedPosition{0, 0, 0};  // where the object of its body, or its own, last stood
+    Quaternion placedRotation{1, 0, 0, 0};
     Vector3 builtScale{1, 1, 1};    // the lossy scale `desc` was built for
     Vector3 bodyOffset{0, 0, 0};    // on a body: its object's pose in the body's object space
     Quaternion bodyRotation{1, 0, 0, 0};

@@ -69,10 +69,14 @@ void PhysicsWorld::Impl::DeleteEntry(PhysicsEntry& e) {
 }
 
 // Places the colliders of an entry whose object stands at position and rotation, and the
-// triggers a body carries.
+// triggers a body carries. A collider's world shape is made when a query first reads it; what it
+// is made of changes only right before a placement.
 void PhysicsWorld::Impl::Place(PhysicsEntry& e, const Vector3& position, const Quaternion& rotation) {
-    for (Collider* c : e.colliders)
-        c->placed = WorldShape::Place(c->desc, position + rotation * c->bodyOffset, rotation * c->bodyRotation);
+    for (Collider* c : e.colliders) {
+        c->placedPosition = position;
+        c->placedRotation = rotation;
+        c->placePending = true;
+    }
     for (PhysicsEntry* t : e.triggers) {
         t->object->setWorldTransform(CarriedPose(*t, position, rotation));
         RefreshBounds(*t);

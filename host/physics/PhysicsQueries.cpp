@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::RayLeaf(const btDbvtNode* leaf) {
         const int layer = c->gameObject().layer();
         if (layer == Physics::IgnoreRaycastLayer || !((ray.mask >> layer) & 1u)) continue;
         ShapeRayHit h;
-        if (!RayShape(c->placed, ray.origin, ray.direction, ray.best, h)) continue;
+        if (!RayShape(c->worldShape(), ray.origin, ray.direction, ray.best, h)) continue;
         if (ray.collider && (h.distance > ray.best || (h.distance == ray.best && c->Serial() > ray.collider->Serial())))
             continue;
         // Asked last, of a collider that would answer: one it refuses leaves the best hit as it was.
@@ -130,7 +130,7 @@ void PhysicsWorld::Impl::SphereNode(const btDbvtNode* node) {
     for (Collider* c : e->colliders) {
         if (c->isTrigger() && !sphere.hitTriggers) continue;
         if (!((sphere.mask >> c->gameObject().layer()) & 1u)) continue;
-        if (SphereOverlapsShape(c->placed, sphere.centre, sphere.radius)) sphere.out->push_back(c);
+        if (SphereOverlapsShape(c->worldShape(), sphere.centre, sphere.radius)) sphere.out->push_back(c);
     }
 }
 

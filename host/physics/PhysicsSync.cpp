@@ -13,6 +13,10 @@ void PhysicsWorld::Impl::Watcher::TransformChanged(std::uint32_t key) {
     Watched& w = impl->watches[key];
     if (w.queued) return;
     if (impl->writing && w.onlyFollower == impl->writing) return;
+    Queue(w, key);
+}
+
+void PhysicsWorld::Impl::Watcher::Queue(Watched& w, std::uint32_t key) {
     w.queued = true;
     impl->changedWatches.push_back(key);
 }
@@ -242,7 +246,7 @@ void PhysicsWorld::Impl::EndKinematicMoves() {
 void PhysicsWorld::Impl::WritePose(PhysicsEntry& e, const btVector3& origin, const btQuaternion& rotation, Vector3& p,
                                    Quaternion& q) {
     q = FromBt(rotation);
-    p = FromBt(origin) - q * e.comLocal;
+    p = LessRotated(origin, rotation, e.comLocal);
     writing = &e;
     e.transform->SetPositionAndRotation(p, q);
     writing = nullptr;
@@ -321,9 +325,10 @@ void PhysicsWorld::OnRender() {
         Vector3 p;
         Quaternion q;
         impl->WritePose(*e, origin, rotation, p, q);
+        // Shown poses are not moves: the simulation goes on from its own. As in the write-back,
+        // no later write moves a transform this body follows.
+        impl->Seen(*e);
     }
-    // Shown poses are not moves: the simulation goes on from its own.
-    for (PhysicsEntry* e : impl->dynamicOrder) impl->Seen(*e);
 }
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world's own parts, shared by the files that implement it: one Bullet object per
 // static collider, body or carried trigger, and the world's state (watched transforms, joints,
-// trigger contacts, query state). Only host/physics includes this.
+// trigger contacts, query state). Only host/physics and its tests include this.
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -54,6 +54,24 @@ inline FloatLanes LanesOf(const btVector3& v) {
     FloatLanes lanes;
     std::memcpy(&lanes, &v, sizeof lanes);
     return lanes;
+}
+
+// centre - rotation * offset, glm's quaternion rotation and difference worked out on four lanes
+// in glm's order: the same floats for fewer instructions. A body's object stands there.
+inline Vector3 LessRotated(const btVector3& centre, const btQuaternion& rotation, const Vector3& offset) {
+    using Order = int __attribute__((vector_size(16)));
+    static_assert(sizeof(btQuaternion) == sizeof(FloatLanes), "Bullet's quaternions are read as four floats");
+    FloatLanes q;
+    std::memcpy(&q, &rotation, sizeof q);
+    const FloatLanes v{offset.x, offset.y, offset.z, 0};
+    const auto cross = [](FloatLanes a, FloatLanes b) {
+        constexpr Order YZX{1, 2, 0, 3}, ZXY{2, 0, 1, 3};
+        return __builtin_shuffle(a, YZX) * __builtin_shuffle(b, ZXY) - __builtin_shuffle(b, YZX) * __builtin_shuffle(a, ZXY);
+    };
+    const FloatLanes uv = cross(q, v), uuv = cross(q, uv);
+    const FloatLanes rotated = v + (uv * q[3] + uuv) * 2.0f;
+    const FloatLanes p = LanesOf(centre) - rotated;
+    return {p[0], p[1], p[2]};
 }
 
 constexpr int ALL_GROUPS = -1;
@@ -302,6 +320,9 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         void TransformChanged(std::uint32_t key) override;
         void TransformGone(std::uint32_t key) override;
+        // Apart from the check: most changes told are the physics' own writes, and the queue's
+        // growth code would have every call save and restore registers.
+        [[gnu::noinline]] void Queue(Watched& w, std::uint32_t key);
     } watcher;
     std::vector<Watched> watches;
     std::vector<std::uint32_t> freeWatches;

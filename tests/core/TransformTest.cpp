@@ -172,7 +172,8 @@ struct LateReadCase {
     void (*between)(Rig&);  // what happens after the body's pose is written and before any read
 };
 
-class ReadLater : public Transforms, public ::testing::WithParamInterface<LateReadCase> {
+// Hierarchies of a body under a parent under a grandparent, with a child below it.
+class RigTransforms : public Transforms {
 protected:
     Rig MakeRig(const char* prefix) {
         const std::string p = prefix;
@@ -208,6 +209,8 @@ protected:
         }
     }
 };
+
+class ReadLater : public RigTransforms, public ::testing::WithParamInterface<LateReadCase> {};
 
 TEST_P(ReadLater, ReadsAsIfReadAtOnce) {
     Rig late = MakeRig("Late");
@@ -301,6 +304,69 @@ TEST_F(ReadLater, WriteMovesVersionsDownTheHierarchy) {
     EXPECT_NE(r.below->Version(), below);
     EXPECT_EQ(r.parent->Version(), parent);
 }
+
+// A transform moved again while still stale (nothing read its placement since) moves the
+// versions below it again only when someone read one of them: a version read before a move must
+// differ after it, however deep and however many unread moves lie between.
+struct RepeatedMoveCase {
+    const char* name;
+    void (*move)(Rig&, int);  // the i-th move of a transform above `below`, with no placement read
+};
+
+class RepeatedMoves : public RigTransforms, public ::testing::WithParamInterface<RepeatedMoveCase> {
+protected:
+    Transform& Deepest(Rig& r) { return Make("Deepest", r.below); }
+};
+
+TEST_P(RepeatedMoves, AVersionReadBeforeAMoveDiffersAfterIt) {
+    Rig r = MakeRig("R");
+    Transform& deepest = Deepest(r);
+    ReadAll(r);
+    (void)deepest.position();
+    for (Transform* watched : {r.below, &deepest}) {
+        SCOPED_TRACE(watched->gameObject().name);
+        for (int i = 0; i < 6; ++i) {
+            const auto before = watched->Version();
+            GetParam().move(r, 2 * i);
+            // Every other time a move that nobody looks at comes between.
+            if (i % 2) GetParam().move(r, 2 * i + 1);
+            EXPECT_NE(watched->Version(), before) << "move " << i;
+        }
+    }
+}
+
+// A watcher below is told of a move when it read the version (or started watching) since the
+// last time it was told.
+TEST_P(RepeatedMoves, AWatcherBelowIsToldAgainOnceItLooked) {
+    struct Counter final : host::TransformWatcher {
+        int told = 0;
+        void TransformChanged(std::uint32_t) override { ++told; }
+        void TransformGone(std::uint32_t) override {}
+    } counter;
+    Rig r = MakeRig("R");
+    Transform& deepest = Deepest(r);
+    ReadAll(r);
+    GetParam().move(r, 0);
+    // Watching starts while everything above is stale.
+    deepest.SetWatcher(&counter);
+    for (int i = 1; i < 6; ++i) {
+        const int told = counter.told;
+        GetParam().move(r, i);
+        EXPECT_GT(counter.told, told) << "move " << i;
+        (void)deepest.Version();
+    }
+    deepest.SetWatcher(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Above, RepeatedMoves,
+    ::testing::Values(
+        RepeatedMoveCase{"BodyPlacedInTheWorld",
+                         [](Rig& r, int i) { r.body->SetPositionAndRotation({float(i), 1, 0}, math::Euler(0, 10.0f * i, 0)); }},
+        RepeatedMoveCase{"ParentMoved", [](Rig& r, int i) { r.parent->SetLocalPosition({0, float(i), 2}); }},
+        RepeatedMoveCase{"GrandparentTurned", [](Rig& r, int) { r.grand->Rotate({0, 1, 0}, 15); }},
+        RepeatedMoveCase{"BelowMovedItself", [](Rig& r, int i) { r.below->SetLocalPosition({0, 1, float(i)}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transforms, ReparentingWithoutKeepingTheWorldKeepsTheLocal) {
     Transform& p = Make("P");

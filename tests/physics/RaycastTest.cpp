@@ -168,6 +168,49 @@ TEST_F(Raycast, AChildColliderFollowsItsParent) {
     EXPECT_EQ(hit.gameObject(), &child);
 }
 
+// Every step moves a body's colliders, its own, a turned child's and a carried trigger, whether
+// the step is followed by a query or the shape is read first, for several steps with no query.
+TEST_F(Raycast, ABodysCollidersAreWhereEachStepLeavesIt) {
+    constexpr int BALL_LAYER = 8;
+    auto& ball = Sphere("Ball", {0, 10, 0}, 0.5f, BALL_LAYER);
+    ball.SetCenter({0.5f, 0, 0});
+    auto& body = ball.gameObject().AddComponent<host::Rigidbody>();
+    host::Object& arm = Make("Arm", {0, 10, 1}, 0, &ball.transform());
+    arm.transform().SetRotation(host::math::Euler(0, 30, 20));
+    auto& box = arm.AddComponent<host::BoxCollider>();
+    box.SetCenter({0, 0.25f, 0});
+    host::Object& sensorObject = Make("Sensor", {0, 10, -1}, 0, &ball.transform());
+    auto& sensor = sensorObject.AddComponent<host::CapsuleCollider>();
+    sensor.SetIsTrigger(true);
+    body.SetVelocity({1, 0, 0});
+    body.SetAngularVelocity({1, 2, 3});
+    const host::Collider* colliders[] = {&ball, &box, &sensor};
+    const Vector3 centres[] = {{0.5f, 0, 0}, {0, 0.25f, 0}, {0, 0, 0}};
+    // The shown pose is the step's own, so the transforms tell where the shapes should be.
+    auto expectPlaced = [&](int step) {
+        for (int i = 0; i < 3; ++i) {
+            const host::Transform& t = colliders[i]->transform();
+            const host::WorldShape& shape = colliders[i]->worldShape();
+            SCOPED_TRACE(t.gameObject().name + " after step " + std::to_string(step));
+            ExpectNear(shape.center, t.TransformPoint(centres[i]));
+            ExpectNear(shape.basis[0], t.right());
+            ExpectNear(shape.basis[1], t.up());
+        }
+    };
+    RaycastHit hit;
+    for (int step = 1; step <= 9; ++step) {
+        Steps(1);
+        if (step == 3 || step == 4 || step == 7 || step == 8) continue;
+        if (step % 2 == 0) {
+            const Vector3 at = ball.transform().TransformPoint({0.5f, 0, 0});
+            ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 0, -20}, {0, 0, 1}, 100, 1u << BALL_LAYER, hit));
+            EXPECT_EQ(hit.collider, &ball);
+            ExpectNear(hit.point, at - Vector3{0, 0, 0.5f}, 1e-3f);
+        }
+        expectPlaced(step);
+    }
+}
+
 TEST_F(Raycast, ScaleAndCentreShapeTheCollider) {
     auto& box = Box("Scaled", {0, 0, 10}, {1, 1, 1});
     box.SetCenter({0, 0, -1});
