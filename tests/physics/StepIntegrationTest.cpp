@@ -206,6 +206,14 @@ struct Scene {
     }
 };
 
+// Puts the body into our world and a copy of it into Bullet's.
+void AddToBoth(Scene<StepWorld>& ours, Scene<BulletWorld>& bullets, std::unique_ptr<btRigidBody> body, int i) {
+    auto copy = Bodies::Copy(*body);
+    EXPECT_EQ(Differences(Integrated(*body), Integrated(*copy)), "") << "the copy starts as the body, #" << i;
+    ours.Add(std::move(body));
+    bullets.Add(std::move(copy));
+}
+
 // The world integrates every awake simulated body, leaves sleeping and kinematic ones where they
 // are, and lets Bullet stop short a body that continuous collision sees hitting something.
 TEST(StepIntegration, WorldStepSameAsBullets) {
@@ -229,10 +237,7 @@ TEST(StepIntegration, WorldStepSameAsBullets) {
                 body->setCcdSweptSphereRadius(0.1f);
                 body->updateInertiaTensor();
             }
-            auto copy = Bodies::Copy(*body);
-            ASSERT_EQ(Differences(Integrated(*body), Integrated(*copy)), "") << "the copy starts as the body, #" << i;
-            ours.Add(std::move(body));
-            bullets.Add(std::move(copy));
+            AddToBoth(ours, bullets, std::move(body), i);
         }
         ours.world.integrateTransforms(dt);
         bullets.world.integrateTransforms(dt);
@@ -262,10 +267,7 @@ TEST(StepIntegration, WorldTurnsABodyFromWhereItStandsNow) {
             if (moved) body->setWorldTransform(btTransform(maker.Rotation(), body->getWorldTransform().getOrigin()));
             body->setUserPointer(entry.get());
             body->updateInertiaTensor();
-            auto copy = Bodies::Copy(*body);
-            ASSERT_EQ(Differences(Integrated(*body), Integrated(*copy)), "") << "the copy starts as the body, #" << i;
-            ours.Add(std::move(body));
-            bullets.Add(std::move(copy));
+            AddToBoth(ours, bullets, std::move(body), i);
         }
     ours.world.integrateTransforms(dt);
     bullets.world.integrateTransforms(dt);
