@@ -70,6 +70,22 @@ TEST_F(SandboxHapticsTest, TheSwitchDecidesWhatIsFeltAndEveryCallIsTraced) {
     EXPECT_EQ(records[4]["rumbleControllers"], false);
 }
 
+// A long run keeps its newest pulses in order, in the room it took at the start.
+TEST_F(SandboxHapticsTest, ALongRunKeepsTheNewestPulsesWithoutGrowing) {
+    trace.SetKeepInMemory(false);
+    SandboxHaptics haptics;
+    const auto* room = haptics.Pulses().data();
+    constexpr int played = 1000;
+    for (int i = 0; i < played; ++i) haptics.PlayHaptic(HapticPattern::LightImpact, {.controller = i});
+
+    const auto& pulses = haptics.Pulses();
+    EXPECT_EQ(pulses.data(), room);
+    ASSERT_LE(pulses.size(), SandboxHaptics::KEPT_PULSES);
+    ASSERT_GE(pulses.size(), SandboxHaptics::KEPT_PULSES / 2);
+    for (std::size_t i = 0; i < pulses.size(); ++i)
+        EXPECT_EQ(pulses[i].options.controller, played - static_cast<int>(pulses.size()) + static_cast<int>(i)) << i;
+}
+
 TEST(HapticPatternNames, RoundTripEveryKind) {
     for (int i = 0; i <= static_cast<int>(HapticPattern::None); ++i) {
         const auto p = static_cast<HapticPattern>(i);

@@ -5,7 +5,10 @@
 
 namespace host::clients {
 
-SandboxHaptics::SandboxHaptics() { Services::Bind(static_cast<HapticsClient*>(this)); }
+SandboxHaptics::SandboxHaptics() {
+    pulses.reserve(KEPT_PULSES);
+    Services::Bind(static_cast<HapticsClient*>(this));
+}
 SandboxHaptics::~SandboxHaptics() { Services::Unbind(static_cast<HapticsClient*>(this)); }
 
 void SandboxHaptics::SetHapticsActive(bool value) {
@@ -17,6 +20,8 @@ void SandboxHaptics::SetHapticsActive(bool value) {
 
 void SandboxHaptics::PlayHaptic(HapticPattern pattern, const HapticOptions& options) {
     const bool felt = active && pattern != HapticPattern::None;
+    // Full: the older half goes, which leaves the room as it is.
+    if (pulses.size() == KEPT_PULSES) pulses.erase(pulses.begin(), pulses.begin() + KEPT_PULSES / 2);
     pulses.push_back({pattern, options, felt});
     if (auto* t = Trace::Recording())
         t->Emit("haptic", {{"op", "play"},

@@ -2,6 +2,7 @@
 // The haptics platform of a desktop or headless run: every call is recorded and traced
 // (`haptic` records); a shell with game controllers feels the pulses through a rumble output.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,10 @@ public:
     bool HapticsActive() const override { return active; }
     void PlayHaptic(HapticPattern pattern, const HapticOptions& options = {}) override;
 
+    // The latest pulses, oldest first. A long run keeps only the newer ones, in room taken once,
+    // so that a pulse in the middle of a frame never allocates.
     const std::vector<Pulse>& Pulses() const { return pulses; }
+    static constexpr std::size_t KEPT_PULSES = 256;
     // Where felt pulses that may rumble controllers go (null: nowhere). The trace and the
     // record of pulses are the same with or without one.
     void SetRumble(std::unique_ptr<RumbleOutput> output) { rumble = std::move(output); }
