@@ -152,10 +152,13 @@ int WindowShell::Run(RunSettings& settings, const WindowPlayOptions& options) {
             session.SetScreenSize(view.screenWidth, view.screenHeight);
             drawing.Gl().Resize(xw, xh);
         });
-        // A modal overlay or an overlay's control takes the tap before the game sees it.
-        events.SetTapHandler([&services](host::Vector2 at, bool down) {
+        // A modal overlay or an overlay's control takes the tap before the game sees it, whether
+        // the window or the input script made it.
+        const auto overlayTap = [&services](host::Vector2 at, bool down) {
             return down && services.Tap(at.x, float(host::Screen::height()) - at.y);
-        });
+        };
+        events.SetTapHandler(overlayTap);
+        session.Input().SetScriptTapFilter(overlayTap);
         events.SetKeyHandler([&debug](const SDL_KeyboardEvent& key) {
             if (key.keysym.sym == SDLK_F3 && !key.repeat) debug.Toggle();
         });

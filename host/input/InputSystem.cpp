@@ -1,5 +1,6 @@
 #include "host/input/InputSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@ InputSystem::InputSystem(Host& owner) : host(owner) {
     pushed.reserve(16);
     waiting.reserve(16);
     batch.reserve(32);
+    takenPresses.reserve(4);
 }
 
 void InputSystem::SetScript(InputScript value) {
@@ -99,7 +101,7 @@ const InputEvent* InputSystem::ApplyScript() {
         if (pointer < lifecycle && !held) {
             // Next in file order; an event not due yet holds back everything after it.
             if (!Due(timeline[pointer])) break;
-            if (Apply(timeline[pointer].event)) ++pointerCursor;
+            if (TakenByTapFilter(timeline[pointer].event) || Apply(timeline[pointer].event)) ++pointerCursor;
             else held = &timeline[pointer].event;
             continue;
         }
@@ -108,6 +110,25 @@ const InputEvent* InputSystem::ApplyScript() {
         ++lifecycleCursor;
     }
     return held;
+}
+
+bool InputSystem::TakenByTapFilter(const InputEvent& event) {
+    if (!scriptTapFilter || event.kind != InputEvent::Kind::Touch) return false;
+    const auto taken = std::find_if(takenPresses.begin(), takenPresses.end(),
+                                    [&](const TakenPress& p) { return p.finger == event.finger; });
+    if (taken == takenPresses.end()) {
+        // Only a fresh press is offered: a finger the game holds stays the game's.
+        const FingerState* f = Finger(event.finger);
+        if (event.phase != TouchPhase::Began || (f && !IsTouchOver(f->touch.phase))) return false;
+        if (!scriptTapFilter(event.position, true)) return false;
+        takenPresses.push_back({event.finger, event.position});
+        return true;
+    }
+    if (IsTouchOver(event.phase)) {
+        scriptTapFilter(event.hasPosition ? event.position : taken->at, false);
+        takenPresses.erase(taken);
+    }
+    return true;
 }
 
 void InputSystem::LogWait(const InputEvent& held) const {

@@ -19,6 +19,7 @@
 // Main thread only: the window pumps its events there.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/core/Host.h"
@@ -50,6 +51,13 @@ public:
         return pointerEvents.size() - pointerCursor + lifecycleEvents.size() - lifecycleCursor + waiting.size() +
                pushed.size();
     }
+
+    // What lies over the game in a window (an ad's close button, a consent form) answers the
+    // script's presses as it answers the window's: a press the filter takes never reaches the
+    // game, nor does anything that finger does until it lifts; the lift is offered too.
+    // Positions as the game sees them. The window's own events are filtered where they arrive.
+    using TapFilter = std::function<bool(Vector2 position, bool down)>;
+    void SetScriptTapFilter(TapFilter filter) { scriptTapFilter = std::move(filter); }
 
     void Push(const InputEvent& event) { pushed.push_back(event); }
     void PushTouch(int fingerId, TouchPhase phase, Vector2 position) { Push(InputEvent::TouchAt(fingerId, phase, position)); }
@@ -89,6 +97,8 @@ private:
     // Applies the scripted events that are due, in file order; returns the pointer event that
     // has to wait, if one does (the scripted pointer events after it stay where they are).
     const InputEvent* ApplyScript();
+    // True when the scripted touch is, or belongs to, a press the tap filter took.
+    bool TakenByTapFilter(const InputEvent& event);
 
     InputScript script;
     // The script's touch and mouse events, and its other events, by position in the script:
@@ -98,6 +108,13 @@ private:
     std::vector<InputEvent> pushed;   // since the last frame
     std::vector<InputEvent> waiting;  // pushed events held over from the last frame
     std::vector<InputEvent> batch;    // this frame's events, in order
+
+    TapFilter scriptTapFilter;
+    struct TakenPress {
+        int finger;
+        Vector2 at;  // where it went down, for a lift that gives no position
+    };
+    std::vector<TakenPress> takenPresses;
 
     std::vector<FingerState> fingers;  // in the order they went down
     std::vector<Touch> touches;        // what the game reads, same order

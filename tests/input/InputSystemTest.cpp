@@ -294,6 +294,53 @@ TEST_F(InputTest, LifecycleEventsAreNotHeldBehindWaitingTouches) {
                              "touch and mouse events after it wait with it");
 }
 
+// A window's overlay answers the script's presses on it: the game never sees a taken press or
+// what its finger does until it lifts, and still sees every press the overlay leaves alone.
+TEST_F(InputTest, TheScriptTapFilterTakesPressesAwayFromTheGame) {
+    struct Offer {
+        Vector2 at;
+        bool down;
+        bool operator==(const Offer&) const = default;
+    };
+    std::vector<Offer> offers;
+    // An overlay's button covers x < 100.
+    input.SetScriptTapFilter([&](Vector2 at, bool down) {
+        offers.push_back({at, down});
+        return at.x < 100;
+    });
+    input.SetScript(Script(R"({"events": [
+        {"frame": 1, "touch": {"finger": 0, "phase": "began", "x": 50, "y": 50}},
+        {"frame": 1, "touch": {"finger": 1, "phase": "began", "x": 500, "y": 500}},
+        {"frame": 2, "touch": {"finger": 0, "phase": "moved", "x": 600, "y": 600}},
+        {"frame": 2, "touch": {"finger": 1, "phase": "moved", "x": 60, "y": 60}},
+        {"frame": 3, "touch": {"finger": 0, "phase": "ended"}},
+        {"frame": 3, "touch": {"finger": 1, "phase": "ended"}},
+        {"frame": 5, "touch": {"finger": 2, "phase": "began", "x": 20, "y": 20}},
+        {"frame": 6, "touch": {"finger": 2, "phase": "moved", "x": 400, "y": 400}},
+        {"frame": 7, "touch": {"finger": 2, "phase": "ended", "x": 30, "y": 30}},
+        {"frame": 8, "touch": {"finger": 0, "phase": "began", "x": 700, "y": 700}}]})"));
+    // What the game reads in each frame.
+    std::vector<std::string> seen;
+    for (int i = 1; i <= 8; ++i) {
+        if (i == 4) input.PushTouch(5, TouchPhase::Began, {10, 10});  // the window's, filtered where it arrives
+        Frame();
+        std::string frame;
+        for (int t = 0; t < Input::touchCount(); ++t)
+            frame += std::to_string(Input::GetTouch(t).fingerId) + " " + TouchPhaseName(Input::GetTouch(t).phase) + ";";
+        seen.push_back(frame);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 began;", "1 moved;", "1 ended;", "5 began;", "5 stationary;",
+                                              "5 stationary;", "5 stationary;", "5 stationary;0 began;"}));
+    // A finger the game holds is not offered when it moves onto the overlay.
+    EXPECT_EQ(offers, (std::vector<Offer>{{{50, 50}, true},
+                                          {{500, 500}, true},
+                                          {{50, 50}, false},
+                                          {{20, 20}, true},
+                                          {{30, 30}, false},
+                                          {{700, 700}, true}}));
+    EXPECT_TRUE(input.ScriptFinished());
+}
+
 // A pause cancels the fingers that are down, as a phone does: the game reads Canceled the
 // frame after, then nothing; the mouse button behind finger 0 is let go; a resume brings none back.
 TEST_F(InputTest, APauseCancelsTheTouchesInProgress) {
