@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/physics/PhysicsWorldImpl.h"  // FloatLanes
+#include "host/physics/FloatLanes.h"
 
 namespace host {
 

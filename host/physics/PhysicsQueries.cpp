@@ -22,8 +22,6 @@ inline float PhysicsWorld::Impl::Enter(const btDbvtVolume& v) const {
 
 namespace {
 
-using IntLanes = int __attribute__((vector_size(16)));
-
 // std::max of each lane, its operands in its order, so that a NaN or a signed zero comes out as
 // it would one lane at a time.
 inline FloatLanes LaneMax(FloatLanes a, FloatLanes b) { return a < b ? b : a; }

@@ -16,6 +16,7 @@
 #include "host/core/Ref.h"
 #include "host/core/Transform.h"
 #include "host/physics/Collider.h"
+#include "host/physics/FloatLanes.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/RayFan.h"
 #include "host/physics/StepIntegration.h"
@@ -44,28 +45,13 @@ inline int Depth(const Transform& t) {
     return depth;
 }
 
-// Four floats the compiler keeps in one vector register: the ray's box test and the solver's
-// rows work on the three axes at once.
-using FloatLanes = float __attribute__((vector_size(16)));
-static_assert(sizeof(btScalar) == sizeof(float) && sizeof(btVector3) == sizeof(FloatLanes),
-              "Bullet's vectors are read as four floats");
-
-inline FloatLanes LanesOf(const btVector3& v) {
-    FloatLanes lanes;
-    std::memcpy(&lanes, &v, sizeof lanes);
-    return lanes;
-}
-
 // centre - rotation * offset, glm's quaternion rotation and difference worked out on four lanes
 // in glm's order: the same floats for fewer instructions. A body's object stands there.
 inline Vector3 LessRotated(const btVector3& centre, const btQuaternion& rotation, const Vector3& offset) {
-    using Order = int __attribute__((vector_size(16)));
-    static_assert(sizeof(btQuaternion) == sizeof(FloatLanes), "Bullet's quaternions are read as four floats");
-    FloatLanes q;
-    std::memcpy(&q, &rotation, sizeof q);
+    const FloatLanes q = LanesOf(rotation);
     const FloatLanes v{offset.x, offset.y, offset.z, 0};
     const auto cross = [](FloatLanes a, FloatLanes b) {
-        constexpr Order YZX{1, 2, 0, 3}, ZXY{2, 0, 1, 3};
+        constexpr IntLanes YZX{1, 2, 0, 3}, ZXY{2, 0, 1, 3};
         return __builtin_shuffle(a, YZX) * __builtin_shuffle(b, ZXY) - __builtin_shuffle(b, YZX) * __builtin_shuffle(a, ZXY);
     };
     const FloatLanes uv = cross(q, v), uuv = cross(q, uv);

@@ -8,17 +8,6 @@ namespace host {
 
 namespace {
 
-using IntLanes = int __attribute__((vector_size(16)));
-
-void Store(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(&v), &lanes, sizeof lanes); }
-
-static_assert(sizeof(btQuaternion) == sizeof(FloatLanes), "Bullet's quaternions are read as four floats, x y z w");
-FloatLanes LanesOf(const btQuaternion& q) {
-    FloatLanes lanes;
-    std::memcpy(&lanes, &q, sizeof lanes);
-    return lanes;
-}
-
 // The lanes with the fourth one's sign turned: a + Negated4(b) is a - b in that lane, to the bit.
 FloatLanes Negated4(FloatLanes lanes) {
     return reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(lanes) ^ IntLanes{0, 0, 0, INT32_MIN});
@@ -38,11 +27,6 @@ FloatLanes QuaternionProduct(FloatLanes a, FloatLanes b) {
 btScalar Length2(FloatLanes q) {
     const FloatLanes squares = q * q;
     return ((squares[0] + squares[1]) + squares[2]) + squares[3];
-}
-
-// The three axes kept, the fourth lane 0 as Bullet's own vectors have it.
-FloatLanes Axes(FloatLanes lanes) {
-    return reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(lanes) & IntLanes{-1, -1, -1, 0});
 }
 
 FloatLanes Splat(FloatLanes lanes, int i) { return __builtin_shuffle(lanes, IntLanes{i, i, i, i}); }
@@ -66,16 +50,16 @@ void SetRotation(btMatrix3x3& m, FloatLanes q, btScalar length2) {
     const FloatLanes start0 = __builtin_shuffle(diagonal, minus, IntLanes{0, 4, 0, 4});
     const FloatLanes start1 = __builtin_shuffle(plus, diagonal, IntLanes{0, 5, 0, 5});
     const FloatLanes start2 = __builtin_shuffle(minus, plus, IntLanes{1, 6, 1, 6});
-    Store(m[0], Axes(__builtin_shuffle(start0, plus, IntLanes{0, 1, 5, 5})));
-    Store(m[1], Axes(__builtin_shuffle(start1, minus, IntLanes{0, 1, 6, 6})));
-    Store(m[2], Axes(__builtin_shuffle(start2, diagonal, IntLanes{0, 1, 6, 6})));
+    StoreLanes(m[0], ZeroFourth(__builtin_shuffle(start0, plus, IntLanes{0, 1, 5, 5})));
+    StoreLanes(m[1], ZeroFourth(__builtin_shuffle(start1, minus, IntLanes{0, 1, 6, 6})));
+    StoreLanes(m[2], ZeroFourth(__builtin_shuffle(start2, diagonal, IntLanes{0, 1, 6, 6})));
 }
 
 }  // namespace
 
 void IntegratePose(const btTransform& pose, const btQuaternion& rotation, const btVector3& linear,
                    const btVector3& angular, btScalar dt, btTransform& out) {
-    const FloatLanes origin = Axes(LanesOf(pose.getOrigin()) + LanesOf(linear) * dt);
+    const FloatLanes origin = ZeroFourth(LanesOf(pose.getOrigin()) + LanesOf(linear) * dt);
 
     // The exponential map of the turn (Grassia), its angle limited as Bullet limits it.
     const btScalar angle2 = angular.length2();
@@ -98,7 +82,7 @@ void IntegratePose(const btTransform& pose, const btQuaternion& rotation, const 
     } else {
         out.setBasis(pose.getBasis());
     }
-    Store(out.getOrigin(), origin);
+    StoreLanes(out.getOrigin(), origin);
 }
 
 void WorldInverseInertia(const btMatrix3x3& basis, const btVector3& inverseLocal, btMatrix3x3& out) {
@@ -115,7 +99,7 @@ void WorldInverseInertia(const btMatrix3x3& basis, const btVector3& inverseLocal
     const FloatLanes rows[3] = {r0, r1, r2};
     for (int r = 0; r < 3; ++r) {
         const FloatLanes scaled = rows[r] * scale;
-        Store(out[r], Axes((c0 * Splat(scaled, 0) + c1 * Splat(scaled, 1)) + c2 * Splat(scaled, 2)));
+        StoreLanes(out[r], ZeroFourth((c0 * Splat(scaled, 0) + c1 * Splat(scaled, 1)) + c2 * Splat(scaled, 2)));
     }
 }
 

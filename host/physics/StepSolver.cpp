@@ -15,12 +15,11 @@ void StoreAxes(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(
 // x + y + z of four vectors at once, each added from the left as Bullet's dot product adds its
 // products: the four turned so that their x, y and z each fill one vector.
 FloatLanes SumsOfAxes(FloatLanes a, FloatLanes b, FloatLanes c, FloatLanes d) {
-    using Pick = int __attribute__((vector_size(16)));
-    const FloatLanes xy0 = __builtin_shuffle(a, b, Pick{0, 4, 1, 5}), xy1 = __builtin_shuffle(c, d, Pick{0, 4, 1, 5});
-    const FloatLanes z0 = __builtin_shuffle(a, b, Pick{2, 6, 3, 7}), z1 = __builtin_shuffle(c, d, Pick{2, 6, 3, 7});
-    const FloatLanes x = __builtin_shuffle(xy0, xy1, Pick{0, 1, 4, 5});
-    const FloatLanes y = __builtin_shuffle(xy0, xy1, Pick{2, 3, 6, 7});
-    const FloatLanes z = __builtin_shuffle(z0, z1, Pick{0, 1, 4, 5});
+    const FloatLanes xy0 = __builtin_shuffle(a, b, IntLanes{0, 4, 1, 5}), xy1 = __builtin_shuffle(c, d, IntLanes{0, 4, 1, 5});
+    const FloatLanes z0 = __builtin_shuffle(a, b, IntLanes{2, 6, 3, 7}), z1 = __builtin_shuffle(c, d, IntLanes{2, 6, 3, 7});
+    const FloatLanes x = __builtin_shuffle(xy0, xy1, IntLanes{0, 1, 4, 5});
+    const FloatLanes y = __builtin_shuffle(xy0, xy1, IntLanes{2, 3, 6, 7});
+    const FloatLanes z = __builtin_shuffle(z0, z1, IntLanes{0, 1, 4, 5});
     return (x + y) + z;
 }
 
@@ -117,17 +116,10 @@ btScalar SolveRowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolve
 
 namespace {
 
-FloatLanes ZeroFourth(FloatLanes lanes) {
-    lanes[3] = 0;
-    return lanes;
-}
-
 // The matrix times the vector, each axis a dot product of a row as Bullet's own; fourth lane 0.
 FloatLanes Times(const btMatrix3x3& m, FloatLanes v) {
     return ZeroFourth(SumsOfAxes(LanesOf(m[0]) * v, LanesOf(m[1]) * v, LanesOf(m[2]) * v, FloatLanes{0, 0, 0, 0}));
 }
-
-void StoreAll(btVector3& v, FloatLanes lanes) { std::memcpy(static_cast<void*>(&v), &lanes, sizeof lanes); }
 
 }  // namespace
 
@@ -201,24 +193,24 @@ int StepSolver::AddBody(btRigidBody& body, btScalar timeStep) {
     const int id = m_tmpSolverBodyPool.size();
     btSolverBody& s = m_tmpSolverBodyPool.expandNonInitializing();
     const FloatLanes zero{0, 0, 0, 0};
-    StoreAll(s.m_deltaLinearVelocity, zero);
-    StoreAll(s.m_deltaAngularVelocity, zero);
-    StoreAll(s.m_pushVelocity, zero);
-    StoreAll(s.m_turnVelocity, zero);
+    StoreLanes(s.m_deltaLinearVelocity, zero);
+    StoreLanes(s.m_deltaAngularVelocity, zero);
+    StoreLanes(s.m_pushVelocity, zero);
+    StoreLanes(s.m_turnVelocity, zero);
     s.m_worldTransform = body.getWorldTransform();
     const btScalar inverseMass = body.getInvMass();
-    StoreAll(s.m_invMass, ZeroFourth(FloatLanes{inverseMass, inverseMass, inverseMass, 0} * LanesOf(body.getLinearFactor())));
+    StoreLanes(s.m_invMass, ZeroFourth(FloatLanes{inverseMass, inverseMass, inverseMass, 0} * LanesOf(body.getLinearFactor())));
     s.m_originalBody = &body;
     s.m_angularFactor = body.getAngularFactor();
     s.m_linearFactor = body.getLinearFactor();
     s.m_linearVelocity = body.getLinearVelocity();
     s.m_angularVelocity = body.getAngularVelocity();
-    StoreAll(s.m_externalForceImpulse, ZeroFourth(LanesOf(body.getTotalForce()) * inverseMass * timeStep));
+    StoreLanes(s.m_externalForceImpulse, ZeroFourth(LanesOf(body.getTotalForce()) * inverseMass * timeStep));
     const btMatrix3x3& inertia = body.getInvInertiaTensorWorld();
     const FloatLanes torque = LanesOf(body.getTotalTorque());
     const FloatLanes turn =
         (LanesOf(inertia[0]) * torque[0] + LanesOf(inertia[1]) * torque[1]) + LanesOf(inertia[2]) * torque[2];
-    StoreAll(s.m_externalTorqueImpulse, ZeroFourth(turn * timeStep));
+    StoreLanes(s.m_externalTorqueImpulse, ZeroFourth(turn * timeStep));
     body.setCompanionId(id);
     return id;
 }
@@ -320,8 +312,8 @@ void StepSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint
         const FloatLanes axisA = LanesOf(row.m_relpos1CrossNormal), axisB = LanesOf(row.m_relpos2CrossNormal);
         const FloatLanes angularA = Times(rigidA.getInvInertiaTensorWorld(), axisA);
         const FloatLanes angularB = Times(rigidB.getInvInertiaTensorWorld(), axisB);
-        StoreAll(row.m_angularComponentA, ZeroFourth(angularA * LanesOf(rigidA.getAngularFactor())));
-        StoreAll(row.m_angularComponentB, ZeroFourth(angularB * LanesOf(rigidB.getAngularFactor())));
+        StoreLanes(row.m_angularComponentA, ZeroFourth(angularA * LanesOf(rigidA.getAngularFactor())));
+        StoreLanes(row.m_angularComponentB, ZeroFourth(angularB * LanesOf(rigidB.getAngularFactor())));
 
         const FloatLanes masses = SumsOfAxes(normalA * rigidA.getInvMass() * normalA, angularA * axisA,
                                              normalB * rigidB.getInvMass() * normalB, angularB * axisB);
