@@ -74,6 +74,7 @@ bool HoldsItem(const host::Object& object) {
         if (OneOf<host::Transform, host::BoxCollider, host::SphereCollider, host::CapsuleCollider, host::Rigidbody,
                   host::CharacterJoint, lancer::EnemyBodyPart>(*c))
             continue;
+        // The object's own lookup has the last word: it leaves out a component being destroyed.
         if (dynamic_cast<const lancer::InLevelItems*>(c.get())) return object.GetComponent<lancer::InLevelItems>();
     }
     return false;

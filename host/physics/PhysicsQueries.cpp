@@ -79,7 +79,7 @@ void PhysicsWorld::Impl::RayRoot(const btDbvtNode* root) {
     if (!root || !(Enter(root->volume) <= ray.best)) return;
     // At most one child waits per level of the tree; room for deeper trees than Bullet keeps.
     constexpr std::size_t DEPTH = 64;
-    if (rayWaiting.capacity() < DEPTH) rayWaiting.reserve(DEPTH);
+    rayWaiting.reserve(DEPTH);
     rayWaiting.clear();
     const btDbvtNode* node = root;
     for (;;) {
